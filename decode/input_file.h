@@ -1,0 +1,60 @@
+// InputFile: a billing file open for reading bytes at 1-based positions, through one large
+// read-ahead window, so that the scanner never makes a system call per byte or per record.
+//
+// Positions and sizes are 64-bit: files beyond 2 GiB (and sparse files beyond 4 GiB) work.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace kavu {
+
+class InputFile {
+ public:
+  static constexpr size_t kDefaultChunkSize = size_t{1} << 20;
+
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile() { Close(); }
+
+  // Opens path for reading; closes any file open before. Returns false when it can't.
+  bool Open(const std::string& path);
+  void Close();
+  bool is_open() const { return fd_ >= 0; }
+
+  // The file's length as it was when it was opened.
+  int64_t size() const { return size_; }
+
+  // Bytes fetched by one read-ahead. Takes effect at the next fetch. REQUIRES: bytes >= 1.
+  void set_chunk_size(size_t bytes);
+
+  // The byte at position (1-based), or -1 when position lies outside the file.
+  int ByteAt(int64_t position) {
+    if (position >= window_first_ && position < window_first_ + window_size_)
+      return window_[static_cast<size_t>(position - window_first_)];
+    return FetchByteAt(position);
+  }
+
+  // Copies the bytes at first .. first + out.size() - 1 into out and returns how many
+  // existed; the rest of out is set to 0.
+  size_t Read(int64_t first, std::span<uint8_t> out);
+
+ private:
+  int FetchByteAt(int64_t position);
+  // Fills the window from position on; false when nothing lies there.
+  bool Fetch(int64_t position);
+
+  int fd_ = -1;
+  int64_t size_ = 0;
+  size_t chunk_size_ = kDefaultChunkSize;
+  std::unique_ptr<uint8_t[]> window_;
+  size_t window_capacity_ = 0;
+  int64_t window_first_ = 1;  // position of window_[0]
+  int64_t window_size_ = 0;   // bytes valid in window_
+};
+
+}  // namespace kavu

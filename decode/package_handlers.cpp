@@ -1,0 +1,173 @@
+#include "decode/package_handlers.h"
+
+#include <charconv>
+
+#include "decode/value_decoders.h"
+
+namespace kavu {
+
+namespace {
+
+// The last two decimal digits of v, zero padded: 7 gives "07", 123 gives "23".
+void AppendTwoDigits(std::string& out, uint8_t v) {
+  const char pair[2] = {static_cast<char>('0' + v % 100 / 10), static_cast<char>('0' + v % 10)};
+  out.append(pair, 2);
+}
+
+void AppendNumber(std::string& out, uint32_t value) {
+  char digits[10];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, end);
+}
+
+// Unsigned numbers of fixed width at a fixed distance from the number byte.
+template <FieldSlot kSlot, int kDistance, int kWidth, int kLength>
+Verdict HandleNumber(const RecordBuffer& record, int& offset, CallFields& fields) {
+  std::optional<uint32_t> value = ReadUnsignedLE(record, offset + kDistance, kWidth);
+  if (!value) return Verdict::kOutsideRecord;
+  fields.SetNumber(kSlot, *value);
+  offset += kLength;
+  return Verdict::kOk;
+}
+
+// Packages 105 to 108: a six-character trunk group at +1 and a trunk number at +7; with a
+// line byte at +9 the trunk becomes the text "trunk-line".
+template <FieldSlot kGroupSlot, FieldSlot kTrunkSlot, bool kWithLine>
+Verdict HandleTrunk(const RecordBuffer& record, int& offset, CallFields& fields) {
+  const int start = offset;
+  if (!record.Covers(start + 1, kWithLine ? 9 : 8)) return Verdict::kOutsideRecord;
+  ReadText6(record, start + 1, fields.Buffer(kGroupSlot));
+  uint32_t trunk = *ReadUnsignedLE(record, start + 7, 2);
+  if constexpr (kWithLine) {
+    std::string& text = fields.Buffer(kTrunkSlot);
+    text.clear();
+    AppendNumber(text, trunk);
+    text.push_back('-');
+    AppendNumber(text, record.At(start + 9));
+    offset = start + 10;
+  } else {
+    fields.SetNumber(kTrunkSlot, trunk);
+    offset = start + 9;
+  }
+  return Verdict::kOk;
+}
+
+}  // namespace
+
+Verdict HandleDateTimeDuration(const RecordBuffer& record, int& offset, CallFields& fields) {
+  const int start = offset;
+  if (!record.Covers(start + 1, 10)) return Verdict::kOutsideRecord;
+  std::string& date = fields.Buffer(slot::kDate);
+  date.assign("20");
+  AppendTwoDigits(date, record.At(start + 1));
+  date.push_back('-');
+  AppendTwoDigits(date, record.At(start + 2));
+  date.push_back('-');
+  AppendTwoDigits(date, record.At(start + 3));
+  std::string& time = fields.Buffer(slot::kTime);
+  time.clear();
+  AppendTwoDigits(time, record.At(start + 4));
+  time.push_back(':');
+  AppendTwoDigits(time, record.At(start + 5));
+  time.push_back(':');
+  AppendTwoDigits(time, record.At(start + 6));
+  fields.SetNumber(slot::kDuration, *ReadUnsignedLE(record, start + 8, 3));
+  offset = start + 11;
+  return Verdict::kOk;
+}
+
+Verdict HandleCalledNumber(const RecordBuffer& record, int& offset, CallFields& fields) {
+  int position = offset + 1;
+  if (!ReadPackedDigits(record, position, fields.Buffer(slot::kCalledId)))
+    return Verdict::kOutsideRecord;
+  offset = position;
+  return Verdict::kOk;
+}
+
+Verdict HandleServiceIndicator(const RecordBuffer& record, int& offset, CallFields& fields) {
+  return HandleNumber<slot::kServiceIndic, 1, 1, 4>(record, offset, fields);
+}
+
+Verdict HandleCharges(const RecordBuffer& record, int& offset, CallFields& fields) {
+  return HandleNumber<slot::kUnits, 1, 3, 4>(record, offset, fields);
+}
+
+Verdict HandleIncomingTrunk(const RecordBuffer& record, int& offset, CallFields& fields) {
+  return HandleTrunk<slot::kIcTgp, slot::kIcTrunk, false>(record, offset, fields);
+}
+
+Verdict HandleOutgoingTrunk(const RecordBuffer& record, int& offset, CallFields& fields) {
+  return HandleTrunk<slot::kOgTgp, slot::kOgTrunk, false>(record, offset, fields);
+}
+
+Verdict HandleIncomingTrunkWithLine(const RecordBuffer& record, int& offset,
+                                    CallFields& fields) {
+  return HandleTrunk<slot::kIcTgp, slot::kIcTrunk, true>(record, offset, fields);
+}
+
+Verdict HandleOutgoingTrunkWithLine(const RecordBuffer& record, int& offset,
+                                    CallFields& fields) {
+  return HandleTrunk<slot::kOgTgp, slot::kOgTrunk, true>(record, offset, fields);
+}
+
+Verdict HandleConnectionId(const RecordBuffer& record, int& offset, CallFields& fields) {
+  return HandleNumber<slot::kConnId, 2, 4, 6>(record, offset, fields);
+}
+
+Verdict HandleCallingCategory(const RecordBuffer& record, int& offset, CallFields& fields) {
+  return HandleNumber<slot::kCallingCat, 1, 1, 2>(record, offset, fields);
+}
+
+Verdict HandleZone(const RecordBuffer& record, int& offset, CallFields& fields) {
+  return HandleNumber<slot::kZone, 1, 2, 3>(record, offset, fields);
+}
+
+Verdict HandleTrafficCause(const RecordBuffer& record, int& offset, CallFields& fields) {
+  return HandleNumber<slot::kTrafficCause, 2, 2, 5>(record, offset, fields);
+}
+
+Verdict HandleChb(const RecordBuffer& record, int& offset, CallFields& fields) {
+  return HandleNumber<slot::kChb, 2, 2, 5>(record, offset, fields);
+}
+
+Verdict HandleCallingNumber(const RecordBuffer& record, int& offset, CallFields& fields) {
+  const int start = offset;
+  if (!record.Covers(start + 1)) return Verdict::kOutsideRecord;
+  const int length = record.At(start + 1);  // the whole package, number byte included
+  if (length == 0) return Verdict::kOutsideRecord;  // it would be handled again without end
+  const int digit_bytes = length - 5;
+  if (!record.Covers(start + 5, digit_bytes)) return Verdict::kOutsideRecord;
+  std::string& text = fields.Buffer(slot::kCallingId);
+  text.clear();
+  for (int p = start + 5; p < start + length; ++p) AppendHexByte(text, record.At(p));
+  offset = start + length;
+  return Verdict::kOk;
+}
+
+Verdict HandleThirdPartyDigits(const RecordBuffer& record, int& offset, CallFields& fields) {
+  const int start = offset;
+  if (!record.Covers(start + 6)) return Verdict::kOutsideRecord;
+  const int digit_bytes = (record.At(start + 6) + 1) / 2;
+  if (!record.Covers(start + 7, digit_bytes)) return Verdict::kOutsideRecord;
+  std::string& text = fields.Buffer(slot::kThirdPartyDigit);
+  text.clear();
+  for (int i = 0; i < digit_bytes; ++i) AppendHexByteUnpadded(text, record.At(start + 7 + i));
+  offset = start + 7 + digit_bytes;
+  return Verdict::kOk;
+}
+
+Verdict HandleCalledNumberSecond(const RecordBuffer& record, int& offset, CallFields& fields) {
+  std::optional<PackedDigitField> field = LocatePackedDigits(record, offset + 4);
+  if (!field) return Verdict::kOutsideRecord;
+  if (fields.IsEmpty(slot::kCalledId))
+    AssignPackedDigits(record, *field, fields.Buffer(slot::kCalledId));
+  offset = field->end();
+  return Verdict::kOk;
+}
+
+Verdict SkipPackage(const RecordBuffer& record, int& offset, CallFields&) {
+  offset += record.At(offset);
+  return Verdict::kOk;
+}
+
+}  // namespace kavu

@@ -1,0 +1,49 @@
+// RecordBuffer: the current call record as the scanner delivered it, and the one place that
+// decides whether a read lies inside it.
+//
+// It holds RecordLength + 1 bytes at 1-based positions: the record's own bytes at 1 ..
+// RecordLength and, at RecordLength + 1, the byte that follows the record in the file (0 when
+// the file ends there). Positions outside 1 .. RecordLength + 1 do not exist: every decoder
+// asks Covers() before it reads, and a package whose bytes are not all covered stores nothing.
+// The storage is a fixed array, so delivering a record never allocates.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "decode/format.h"
+
+namespace kavu {
+
+class RecordBuffer {
+ public:
+  static constexpr int kCapacity = format::kMaxRecordLength + 1;
+
+  int length() const { return length_; }  // RecordLength
+  int size() const { return length_ + 1; }
+
+  // True when every position first .. first + count - 1 lies in 1 .. RecordLength + 1.
+  // A count of 0 is covered anywhere.
+  bool Covers(int first, int count) const {
+    return count <= 0 || (first >= 1 && first + count - 1 <= size());
+  }
+  bool Covers(int position) const { return Covers(position, 1); }
+
+  // REQUIRES: Covers(position).
+  uint8_t At(int position) const { return bytes_[position - 1]; }
+  // REQUIRES: Covers(first, count).
+  const uint8_t* Data(int first) const { return bytes_.data() + (first - 1); }
+
+  // Sets RecordLength and returns room for its RecordLength + 1 bytes, for the scanner.
+  std::span<uint8_t> Reset(uint8_t length) {
+    length_ = length;
+    return {bytes_.data(), static_cast<size_t>(length_) + 1};
+  }
+
+ private:
+  int length_ = -1;  // no record delivered yet: nothing is covered
+  std::array<uint8_t, kCapacity> bytes_{};
+};
+
+}  // namespace kavu

@@ -1,0 +1,51 @@
+// The value decoders: packed digit strings, six-character names and little-endian unsigned
+// numbers, read from the current record. They know nothing of the field they decode.
+//
+// Every decoder checks with RecordBuffer::Covers() that all of its bytes exist before it reads
+// or stores anything, and reports a read outside the record by returning false (or nothing).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "decode/record_buffer.h"
+
+namespace kavu {
+
+// Where a packed digit field lies: its count byte at `count_position`, then `digit_bytes`
+// bytes of two digits each, high nibble first, of which the first `count` digits count.
+struct PackedDigitField {
+  int count_position;
+  int count;        // (byte & 0x0F) + 16 if bit 4 is set; bits 5..7 ignored: 0..31
+  int digit_bytes;  // (count + 1) / 2
+  int end() const { return count_position + 1 + digit_bytes; }  // first byte after it
+};
+
+// Locates the digit field whose count byte is at position; nothing when its count byte or
+// one of its digit bytes lies outside the record.
+std::optional<PackedDigitField> LocatePackedDigits(const RecordBuffer& record, int position);
+
+// Sets out to the field's digits as upper-case hexadecimal characters (0-9, A-F).
+// REQUIRES: field was located in record.
+void AssignPackedDigits(const RecordBuffer& record, const PackedDigitField& field,
+                        std::string& out);
+
+// ReadPackedDigits: reads the digit field at offset into out and moves offset past it.
+// Returns false, with out and offset unchanged, when the field is not inside the record.
+bool ReadPackedDigits(const RecordBuffer& record, int& offset, std::string& out);
+
+// ReadText6: the six bytes at start, one character each, untranslated (a 0 byte stays a
+// character and trailing spaces stay). Returns false, out unchanged, outside the record.
+bool ReadText6(const RecordBuffer& record, int start, std::string& out);
+
+// ReadUnsignedLE: the width-byte (1..4) little-endian unsigned number at position, or
+// nothing when one of its bytes lies outside the record.
+std::optional<uint32_t> ReadUnsignedLE(const RecordBuffer& record, int position, int width);
+
+// Appends byte as exactly two upper-case hexadecimal digits (0x0A gives "0A").
+void AppendHexByte(std::string& out, uint8_t byte);
+// Appends byte in upper-case hexadecimal without a leading zero (0x05 gives "5").
+void AppendHexByteUnpadded(std::string& out, uint8_t byte);
+
+}  // namespace kavu

@@ -1,0 +1,143 @@
+#include "extract/extraction_run.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "decode/package_rejection.h"
+#include "decode/record_decoder.h"
+#include "decode/record_scanner.h"
+#include "extract/record_line.h"
+
+namespace kavu {
+
+namespace {
+
+constexpr std::string_view kProcessingFile = "Processing File  ";
+constexpr std::string_view kErrorTitle = "ERROR";
+
+// True when both paths name the same file, however spelled: the same inode when both
+// exist, else the same normalised absolute path.
+bool NamesSameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  std::error_code ea, eb;
+  auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ea), ea);
+  auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, eb), eb);
+  return !ea && !eb && ca == cb;
+}
+
+bool OutputIsAnInput(const Session& session) {
+  if (session.output_path == OutputFile::kStandardOutput) return false;
+  for (int i = 0; i < session.selected_file_count; ++i)
+    if (NamesSameFile(session.output_path, session.input_files[i])) return true;
+  return false;
+}
+
+void ShowError(Session& session, std::string_view text, const std::string& path) {
+  std::string message(text);
+  message += path;
+  session.ui.ShowMessage(message, MessageStyle::kCritical, kErrorTitle);
+}
+
+void ShowSummary(Session& session) {
+  std::string text = std::to_string(session.records_written);
+  text += " Records Have Been Written from ";
+  text += std::to_string(session.selected_file_count);
+  text += session.selected_file_count > 1 ? " Files" : " File";
+  session.ui.ShowMessage(text, MessageStyle::kInformation, "Extraction Completed");
+}
+
+// Closes every file; when the output could not be written completely, says so and counts
+// only the lines that reached the file.
+void CloseRun(Session& session) {
+  session.CloseAllFiles();
+  if (session.output.failed()) {
+    ShowError(session, "Cannot write to the output file ", session.output_path);
+    session.records_written = session.output.lines_written();
+  }
+}
+
+}  // namespace
+
+void ConfirmCancel(Session& session) {
+  session.scan.continue_scan = false;
+  session.extraction_running = false;
+  session.stop_answer = Answer::kNo;
+}
+
+void CancelClicked(Session& session) {
+  if (!session.extraction_running) return EndProgram(session);
+  if (session.ui.ShowMessage("Do you Want to Terminate Extraction",
+                             MessageStyle::kYesNoQuestion) == Answer::kYes)
+    ConfirmCancel(session);
+}
+
+void ExtractFile(Session& session) {
+  ScanState& scan = session.scan;
+  for (;;) {
+    session.extraction_running = true;
+    if (FindNextRecord(scan) == ScanResult::kInvalidFraming)
+      RejectRecord(session, {Verdict::kInvalidFraming}, RejectionWording::kExtraction);
+    if (!scan.continue_scan) {
+      session.extraction_running = false;
+      return;
+    }
+    ++scan.records_read;
+    DecodeOutcome outcome = DecodeRecord(scan.record, scan.record_offset, session.fields);
+    if (!outcome.ok()) {
+      RejectRecord(session, outcome, RejectionWording::kExtraction);
+      session.extraction_running = false;
+      return;
+    }
+    if (!WriteRecordLine(session)) return ConfirmCancel(session);
+    session.ui.PumpEvents();
+    if (EndOfInput(scan)) return;
+  }
+}
+
+void ExtractFiles(Session& session) {
+  InteractionServices& ui = session.ui;
+  session.stop_answer = Answer::kNone;  // a No left by an earlier analysis must not stop this run
+  if (OutputIsAnInput(session)) {
+    ShowError(session, "The output file is one of the input files: ", session.output_path);
+    return;
+  }
+  if (!session.output.Open(session.output_path)) {
+    ShowError(session, "Cannot create the output file ", session.output_path);
+    return;
+  }
+  session.records_written = 0;
+
+  for (int i = 0; i < session.selected_file_count; ++i) {
+    ScanState& scan = session.scan;
+    scan.current_file = session.input_files[i];
+    if (!scan.input.Open(scan.current_file)) {
+      ShowError(session, "Cannot open the input file ", scan.current_file);
+      continue;
+    }
+    std::string status(kProcessingFile);
+    status += scan.current_file;
+    ui.SetStatusText(status);
+    ResetFileState(scan, ui.GetProgressMax(ProgressBar::kExtraction));
+    ExtractFile(session);
+    if (session.stop_answer == Answer::kNo) {
+      session.stop_answer = Answer::kNone;
+      break;
+    }
+    const bool more_files = i + 1 < session.selected_file_count;
+    if (!session.output.is_open() && more_files) break;  // a rejection closed every file
+    ui.SetProgressValue(ProgressBar::kExtraction, ui.GetProgressMax(ProgressBar::kExtraction));
+    scan.input.Close();
+  }
+
+  CloseRun(session);
+  ShowSummary(session);
+  session.extraction_running = false;
+  ui.SetProgressValue(ProgressBar::kExtraction, 0);
+  ui.SetStatusText("");
+}
+
+}  // namespace kavu

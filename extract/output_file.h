@@ -1,0 +1,66 @@
+// OutputFile: the extraction's text file, written through one large buffer so that a line
+// costs no system call. It counts the lines that have reached the file, so that after a
+// failed write the summary names only lines that are really there.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kavu {
+
+class OutputFile {
+ public:
+  static constexpr size_t kBufferSize = size_t{1} << 20;
+  static constexpr std::string_view kStandardOutput = "-";
+
+  OutputFile() : buffer_(new char[kBufferSize]) {}
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile() { Close(); }
+
+  // Creates the file at path, or empties an existing one; "-" is standard output.
+  // Returns false when it can't; errno tells why.
+  bool Open(const std::string& path);
+  // Flushes what is buffered and closes. Returns false when a write failed.
+  bool Close();
+  bool is_open() const { return fd_ >= 0; }
+  bool failed() const { return failed_; }
+
+  // Appends bytes to the current line. Never fails by itself: a failure shows at the flush.
+  void Append(std::string_view bytes) {
+    if (bytes.size() > kBufferSize - used_) FlushOrFail();
+    if (bytes.size() > kBufferSize - used_) return AppendLarge(bytes);
+    std::char_traits<char>::copy(buffer_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+  void Append(char c) {
+    if (used_ == kBufferSize) FlushOrFail();
+    buffer_[used_++] = c;
+  }
+  // Ends the current line with CR LF. Returns false once writing has failed.
+  bool EndLine() {
+    Append(std::string_view("\r\n", 2));
+    return !failed_;
+  }
+
+  // Lines whose every byte reached the file (the count is exact also after a failure).
+  int64_t lines_written() const { return lines_written_; }
+
+ private:
+  void FlushOrFail();
+  void AppendLarge(std::string_view bytes);
+  // Writes bytes to the file, counting the line ends that reach it; false on a failure.
+  bool WriteOut(const char* data, size_t size);
+
+  int fd_ = -1;
+  bool owns_fd_ = false;
+  bool failed_ = false;
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
+  int64_t lines_written_ = 0;
+};
+
+}  // namespace kavu

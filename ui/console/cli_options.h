@@ -1,0 +1,34 @@
+// The kavu-cli command line:
+//   kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop] FILE...
+//   kavu-cli analyse FILE
+//   kavu-cli --help | --version
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "extract/field_selection.h"
+#include "ui/interaction_services.h"
+
+namespace kavu {
+
+struct CliOptions {
+  enum class Command { kExtract, kAnalyse, kHelp, kVersion };
+  Command command = Command::kHelp;
+  std::string output = "-";                       // -o; "-" is standard output
+  PrintOptionStates fields = DefaultPrintOptionStates();
+  Answer on_invalid = Answer::kYes;               // continue = Yes, stop = No
+  std::vector<std::string> files;
+  size_t read_chunk = 0;                          // --read-chunk BYTES; 0: the default
+};
+
+// Parses argv; on a usage error returns nothing and sets error to what is wrong.
+std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& error);
+
+// "1,4,11", "all" or "none" as print option states; nothing when malformed.
+std::optional<PrintOptionStates> ParseFieldList(const std::string& list);
+
+extern const char kCliUsage[];
+
+}  // namespace kavu

@@ -1,0 +1,97 @@
+#include "ui/console/console_services.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+
+#include "extract/extraction_run.h"
+
+namespace kavu {
+
+namespace {
+
+volatile std::sig_atomic_t interrupt_requested = 0;
+
+extern "C" void OnInterrupt(int) { interrupt_requested = 1; }
+
+}  // namespace
+
+ConsoleServices::ConsoleServices(std::FILE* err, Answer unattended_answer)
+    : err_(err),
+      unattended_answer_(unattended_answer),
+      interactive_input_(::isatty(STDIN_FILENO) == 1),
+      show_progress_(::isatty(::fileno(err)) == 1) {}
+
+void ConsoleServices::Attach(Session* session) {
+  session_ = session;
+  std::signal(SIGINT, OnInterrupt);
+}
+
+Answer ConsoleServices::ShowMessage(std::string_view text, MessageStyle style,
+                                    std::string_view title) {
+  ClearProgressLine();
+  if (style != MessageStyle::kInformation) saw_failure_ = true;
+  std::string line(EffectiveTitle(title));
+  line += ": ";
+  line += text;
+  if (style != MessageStyle::kYesNoQuestion) {
+    std::fprintf(err_, "%s\n", line.c_str());
+    return Answer::kOk;
+  }
+  if (!interactive_input_) {
+    const bool yes = unattended_answer_ == Answer::kYes;
+    std::fprintf(err_, "%s? %s\n", line.c_str(), yes ? "yes" : "no");
+    return unattended_answer_;
+  }
+  for (;;) {
+    std::fprintf(err_, "%s? [y/n] ", line.c_str());
+    std::fflush(err_);
+    std::string reply;
+    if (!std::getline(std::cin, reply)) return Answer::kNo;
+    if (reply == "y" || reply == "Y" || reply == "yes") return Answer::kYes;
+    if (reply == "n" || reply == "N" || reply == "no") return Answer::kNo;
+  }
+}
+
+int ConsoleServices::GetProgressMax(ProgressBar bar) {
+  return bar == ProgressBar::kExtraction ? 100 : 300;
+}
+
+void ConsoleServices::SetProgressValue(ProgressBar bar, double value) {
+  if (!show_progress_ || status_.empty()) return;
+  const int percent = static_cast<int>(100 * value / GetProgressMax(bar));
+  std::fprintf(err_, "\r%s  %3d%%", status_.c_str(), percent);
+  std::fflush(err_);
+  progress_line_shown_ = true;
+}
+
+void ConsoleServices::SetStatusText(std::string_view text) {
+  status_ = text;
+  if (status_.empty()) ClearProgressLine();
+}
+
+void ConsoleServices::SetReportText(int cell, std::string_view text) {
+  report_[cell] = text;
+}
+
+void ConsoleServices::PumpEvents() {
+  if (!interrupt_requested || session_ == nullptr) return;
+  interrupt_requested = 0;
+  cancelled_ = true;
+  ConfirmCancel(*session_);
+}
+
+void ConsoleServices::EndProgram() {
+  ClearProgressLine();
+  std::exit(0);
+}
+
+void ConsoleServices::ClearProgressLine() {
+  if (!progress_line_shown_) return;
+  std::fprintf(err_, "\r\033[K");
+  progress_line_shown_ = false;
+}
+
+}  // namespace kavu
