@@ -1,0 +1,48 @@
+// Runs the kavu-cli program as a user would: its own process, standard input closed
+// (/dev/null, so a question is answered by --on-invalid), standard output and standard error
+// captured in files of a temporary folder.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/billing_bytes.h"
+
+namespace kavu::fixture {
+
+struct CliResult {
+  int status;  // exit status; -1 when ended by a signal
+  std::string out;
+  std::string err;
+};
+
+class CliProcess {
+ public:
+  // Starts kavu-cli with args; its output goes to files in dir.
+  CliProcess(const TempDir& dir, const std::vector<std::string>& args);
+  ~CliProcess();
+  CliProcess(const CliProcess&) = delete;
+  CliProcess& operator=(const CliProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // True once the program has ended (it is then reaped).
+  bool Finished();
+  // Waits for the end of the program.
+  CliResult Wait();
+
+ private:
+  CliResult Collect() const;
+
+  std::string out_path_;
+  std::string err_path_;
+  pid_t pid_ = -1;
+  int wait_status_ = 0;
+  bool reaped_ = false;
+};
+
+// Runs kavu-cli with args to its end.
+CliResult RunCli(const TempDir& dir, const std::vector<std::string>& args);
+
+}  // namespace kavu::fixture

@@ -1,0 +1,53 @@
+#include "tests/extract/extraction_fixture.h"
+
+namespace kavu::fixture {
+
+PrintOptionStates Fields(std::initializer_list<int> slots) {
+  PrintOptionStates states{};
+  states.fill(CheckState::kUnchecked);
+  for (int s : slots) states[static_cast<size_t>(s)] = CheckState::kChecked;
+  return states;
+}
+
+Bytes TimedCall(uint8_t second) {
+  return RecordBuilder()
+      .Owner("123")
+      .Add(DateTimeDuration(8, 9, 30, 14, 5, second, 300))
+      .Add(CalledNumber("987"));
+}
+
+Bytes InvalidCall() { return RecordBuilder().NoOwner().Add({50, 0, 0}); }
+
+Bytes NotEnabledCall() { return RecordBuilder().NoOwner().Add({104, 0, 0, 0}); }
+
+Bytes FileOf(std::initializer_list<Bytes> records) {
+  FileBuilder file;
+  for (const Bytes& record : records) file.Record(record);
+  return file.bytes();
+}
+
+Bytes FileOfCalls(int count) {
+  FileBuilder file;
+  for (int i = 0; i < count; ++i) file.Record(TimedCall(static_cast<uint8_t>(i % 60)));
+  return file.bytes();
+}
+
+std::vector<std::string> FreshProgram::MessageTexts() const {
+  std::vector<std::string> texts;
+  for (const ScriptedServices::Message& message : ui.messages()) texts.push_back(message.text);
+  return texts;
+}
+
+std::string FreshProgram::LastMessage() const {
+  return ui.messages().empty() ? std::string() : ui.messages().back().text;
+}
+
+bool FreshProgram::Processed(const std::string& path) const {
+  for (const ScriptedServices::Call& call : ui.calls())
+    if (call.kind == ScriptedServices::CallKind::kSetStatusText &&
+        call.text == "Processing File  " + path)
+      return true;
+  return false;
+}
+
+}  // namespace kavu::fixture
