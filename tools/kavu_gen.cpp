@@ -1,0 +1,48 @@
+// kavu-gen: writes a synthetic billing file for tests, demonstrations and benchmarks.
+#include <cstdio>
+
+#include "tools/billing_generator.h"
+#include "tools/gen_options.h"
+
+namespace {
+
+using namespace kavu::gen;
+
+void PrintStats(const GenerationStats& stats) {
+  int64_t units = 0;
+  for (int64_t count : stats.units_by_first_byte) units += count;
+  std::fprintf(stderr,
+               "bytes %lld, records %lld (with a time %lld, with an owner number %lld), "
+               "filler bytes %lld, blocks %lld, units %lld\npackages:",
+               static_cast<long long>(stats.bytes), static_cast<long long>(stats.records),
+               static_cast<long long>(stats.records_with_time),
+               static_cast<long long>(stats.records_with_owner),
+               static_cast<long long>(stats.filler_bytes), static_cast<long long>(stats.blocks),
+               static_cast<long long>(units));
+  for (int number = 0; number < 256; ++number)
+    if (stats.packages[number] != 0)
+      std::fprintf(stderr, " %d:%lld", number, static_cast<long long>(stats.packages[number]));
+  std::fprintf(stderr, "\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  std::optional<GenOptions> options = ParseGenOptions(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "kavu-gen: %s\n%s", error.c_str(), kGenUsage);
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(kGenUsage, stdout);
+    return 0;
+  }
+  GenerationStats stats;
+  if (!WriteBillingFile(options->output, options->request, stats, error)) {
+    std::fprintf(stderr, "kavu-gen: %s\n", error.c_str());
+    return 1;
+  }
+  if (options->print_stats) PrintStats(stats);
+  return 0;
+}
