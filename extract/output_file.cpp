@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 namespace kavu {
 
@@ -12,6 +13,8 @@ bool OutputFile::Open(const std::string& path) {
   Close();
   failed_ = false;
   lines_written_ = 0;
+  bytes_written_ = 0;
+  whole_lines_end_ = 0;
   used_ = 0;
   if (path == kStandardOutput) {
     fd_ = STDOUT_FILENO;
@@ -48,11 +51,28 @@ bool OutputFile::WriteOut(const char* data, size_t size) {
     ssize_t n = ::write(fd_, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    lines_written_ += std::count(data + done, data + done + n, '\n');
+    const char* first = data + done;
+    const char* end = first + n;
+    const int64_t line_ends = std::count(first, end, '\n');
+    if (line_ends > 0) {
+      lines_written_ += line_ends;
+      auto last_end =
+          std::find(std::make_reverse_iterator(end), std::make_reverse_iterator(first), '\n');
+      whole_lines_end_ = bytes_written_ + (last_end.base() - first);
+    }
+    bytes_written_ += n;
     done += static_cast<size_t>(n);
   }
-  if (done < size) failed_ = true;
+  if (done < size) {
+    failed_ = true;
+    CutPartLine();
+  }
   return !failed_;
+}
+
+void OutputFile::CutPartLine() {
+  if (owns_fd_ && bytes_written_ != whole_lines_end_)
+    (void)::ftruncate(fd_, static_cast<off_t>(whole_lines_end_));
 }
 
 }  // namespace kavu

@@ -1,6 +1,7 @@
 // OutputFile: the extraction's text file, written through one large buffer so that a line
 // costs no system call. It counts the lines that have reached the file, so that after a
-// failed write the summary names only lines that are really there.
+// failed write the summary names only lines that are really there; a line that reached the
+// file only in part is cut off again, so the file holds whole lines only.
 #pragma once
 
 #include <cstddef>
@@ -54,6 +55,8 @@ class OutputFile {
   void AppendLarge(std::string_view bytes);
   // Writes bytes to the file, counting the line ends that reach it; false on a failure.
   bool WriteOut(const char* data, size_t size);
+  // After a failed write: truncates the file after its last whole line (a file we opened).
+  void CutPartLine();
 
   int fd_ = -1;
   bool owns_fd_ = false;
@@ -61,6 +64,8 @@ class OutputFile {
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
   int64_t lines_written_ = 0;
+  int64_t bytes_written_ = 0;    // bytes that reached the file
+  int64_t whole_lines_end_ = 0;  // bytes_written_ up to the last line end among them
 };
 
 }  // namespace kavu

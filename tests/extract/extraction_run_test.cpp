@@ -3,7 +3,9 @@
 #include "extract/extraction_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -375,6 +377,44 @@ TEST(ExtractionRun, AFailedWriteEndsTheRunCountingOnlyLinesThatReachedTheFile) {
     EXPECT_FALSE(program.session.output.is_open()) << c.name;
     EXPECT_EQ(program.ui.status(), "") << c.name;
   }
+}
+
+// Limits the size of every file this process writes, as a full disk would, for as long as
+// it lives; writes beyond the limit fail instead of raising a signal.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    saved_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, saved_signal_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*saved_signal_)(int) = SIG_DFL;
+};
+
+TEST(ExtractionRun, AFailedWriteLeavesNoPartLineInTheFile) {
+  FreshProgram program;
+  const std::string input = program.Input("A", FileOfCalls(5000));  // 37-byte lines
+  {
+    FileSizeLimit limit(100000);
+    program.Extract({input});
+  }
+  const std::string written = program.Output();
+  const size_t whole_lines = 100000 / 37;
+  EXPECT_EQ(written.size(), whole_lines * 37);
+  EXPECT_TRUE(written.ends_with(",300,,,,\r\n"));
+  EXPECT_EQ(program.MessageTexts(),
+            (std::vector<std::string>{
+                "Cannot write to the output file " + program.output_path,
+                std::to_string(whole_lines) + " Records Have Been Written from 1 File"}));
 }
 
 TEST(ExtractionRun, AStaleNoFromBeforeTheRunDoesNotStopIt) {
