@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -170,6 +171,46 @@ TEST(ExtractionRun, InvalidDataInTheOnlyFileShowsTheErrorAndClosesEveryFile) {
   EXPECT_FALSE(program.session.scan.input.is_open());
 }
 
+// Every kind of content the run cannot decode takes the invalid-data branch: the question
+// among several files, the error alone; the line of the good call before it stays.
+TEST(ExtractionRun, UndecodableContentIsInvalidData) {
+  struct Case {
+    const char* name;
+    Bytes after_good_call;
+  };
+  const Case cases[] = {
+      {"invalid package number", InvalidCall()},
+      {"block of length 0", FileBuilder().Block(0).Filler(4).bytes()},
+      {"record length 0", {0x84, 0x00, 0x80, 0x80, 0x80}},
+      {"record too short for its header", {0x84, 0x02, 0x80, 0x80}},
+      {"digits beyond the record", RecordBuilder().NoOwner().Add({101, 40, 0x12})},
+      {"calling number of length 0", RecordBuilder().NoOwner().Add({142, 0, 0, 0, 0, 0})},
+  };
+  for (const Case& c : cases) {
+    const Bytes bad = FileBuilder().Record(TimedCall(1)).Raw(c.after_good_call).bytes();
+    {
+      FreshProgram program;
+      const std::string first = program.Input("A", bad);
+      const std::string second = program.Input("B", FileOf({TimedCall(2)}));
+      program.Extract({first, second}, Fields({0, 2}));
+      EXPECT_EQ(program.MessageTexts(),
+                (std::vector<std::string>{first + kContinueQuestion,
+                                          "2 Records Have Been Written from 2 Files"}))
+          << c.name;
+      EXPECT_EQ(program.Output(), "1,14:05:01\r\n2,14:05:02\r\n") << c.name;
+    }
+    {
+      FreshProgram program;
+      program.Extract({program.Input("A", bad)}, Fields({0, 2}));
+      EXPECT_EQ(program.MessageTexts(),
+                (std::vector<std::string>{"Invalid DataFile. Cann't Proceed",
+                                          "1 Records Have Been Written from 1 File"}))
+          << c.name << ", alone";
+      EXPECT_EQ(program.Output(), "1,14:05:01\r\n") << c.name << ", alone";
+    }
+  }
+}
+
 TEST(ExtractionRun, APackageNotEnabledEndsTheRunWithTheSummary) {
   FreshProgram program;
   const std::string a = program.Input("A", FileOf({TimedCall(1)}));
@@ -334,10 +375,13 @@ TEST(ExtractionRun, AnInputThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
     const char* name;
     const char* bad_name;
   };
-  const Case cases[] = {{"missing file", "missing"}, {"a folder", "folder"}};
+  std::vector<Case> cases = {{"missing file", "missing"}, {"a folder", "folder"}};
+  if (::geteuid() != 0) cases.push_back({"no right to read", "locked"});  // root reads anyway
   for (const Case& c : cases) {
     FreshProgram program;
     std::filesystem::create_directory(program.dir.path("folder"));
+    std::filesystem::permissions(program.Input("locked", FileOf({TimedCall(3)})),
+                                 std::filesystem::perms::none);
     const std::string a = program.Input("A", FileOf({TimedCall(1)}));
     const std::string bad = program.dir.path(c.bad_name);
     const std::string b = program.Input("B", FileOf({TimedCall(2)}));
