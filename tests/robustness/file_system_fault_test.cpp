@@ -1,0 +1,297 @@
+// Faults of the file system around an extraction: an output that cannot be created or stops
+// taking bytes, an output that is one of the inputs, an input that goes away between the
+// selection and its turn, and a run cancelled after any record. In every case the user gets a
+// clear message, every line written before the fault is intact in the output, and the summary
+// counts only lines that are really there.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "decode/session.h"
+#include "extract/extract_click.h"
+#include "extract/extraction_run.h"
+#include "tests/fixtures/billing_bytes.h"
+#include "tests/robustness/run_outcome.h"
+#include "tests/robustness/sample_files.h"
+#include "ui/scripted/scripted_services.h"
+
+namespace kavu {
+namespace {
+
+using namespace fixture;
+using outcome::FirstLines;
+using outcome::Lines;
+using outcome::MessageTexts;
+using outcome::Summary;
+namespace fs = std::filesystem;
+
+constexpr std::string_view kProcessing = "Processing File  ";
+
+bool IsRoot() { return ::geteuid() == 0; }
+
+// The name of a table row, as the name of its test.
+template <typename Row>
+std::string RowName(const testing::TestParamInfo<Row>& row) {
+  return row.param.name;
+}
+
+// The status texts of the run that name a file being processed.
+std::vector<std::string> ProcessedFiles(const ScriptedServices& ui) {
+  std::vector<std::string> files;
+  for (const ScriptedServices::Call& call : ui.calls())
+    if (call.kind == ScriptedServices::CallKind::kSetStatusText &&
+        call.text.starts_with(kProcessing))
+      files.push_back(call.text.substr(kProcessing.size()));
+  return files;
+}
+
+// The lines a fault-free run writes for inputs.
+std::vector<std::string> LinesOfACleanRun(const std::vector<std::string>& inputs) {
+  TempDir dir;
+  ScriptedServices ui;
+  Session session(ui);
+  ExtractClicked(session, dir.path("clean.txt"), DefaultPrintOptionStates(), inputs);
+  return Lines(ReadFileText(dir.path("clean.txt")));
+}
+
+// --- The output file cannot be created. ---
+
+struct Uncreatable {
+  std::string name;
+  std::function<std::string(const TempDir&)> output;  // makes the obstacle, returns the path
+  bool needs_unprivileged_user = false;
+};
+
+class UncreatableOutputTest : public testing::TestWithParam<Uncreatable> {};
+
+TEST_P(UncreatableOutputTest, SaysSoAndRunsNothing) {
+  const Uncreatable& row = GetParam();
+  if (row.needs_unprivileged_user && IsRoot())
+    GTEST_SKIP() << "running as root, who may write into any folder";
+  TempDir dir;
+  const Bytes bytes = sample::NumberedCalls(3);
+  const std::string input = dir.Write("IA.ICAMA", bytes);
+  const std::string output = row.output(dir);
+  ScriptedServices ui;
+  Session session(ui);
+  ExtractClicked(session, output, DefaultPrintOptionStates(), {input});
+  EXPECT_EQ(MessageTexts(ui), std::vector<std::string>{"Cannot create the output file " + output});
+  EXPECT_TRUE(ProcessedFiles(ui).empty());
+  EXPECT_EQ(ReadFileText(input), std::string(bytes.begin(), bytes.end()));
+  EXPECT_FALSE(session.extraction_running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, UncreatableOutputTest,
+    testing::Values(
+        Uncreatable{"UnderARegularFile",
+                    [](const TempDir& d) { return d.Write("plain", {1}) + "/out.txt"; }},
+        Uncreatable{"InAMissingFolder", [](const TempDir& d) { return d.path("missing/out.txt"); }},
+        Uncreatable{"IsAFolder", [](const TempDir& d) { return d.root().string(); }},
+        Uncreatable{"InAReadOnlyFolder",
+                    [](const TempDir& d) {
+                      fs::create_directory(d.path("locked"));
+                      fs::permissions(d.path("locked"),
+                                      fs::perms::owner_read | fs::perms::owner_exec);
+                      return d.path("locked/out.txt");
+                    },
+                    true}),
+    RowName<Uncreatable>);
+
+// --- The output stops taking bytes. ---
+
+TEST(FullDevice, NothingWrittenIsReportedAsNothingWritten) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no writable /dev/full";
+  TempDir dir;
+  // A small file fails at the closing flush; the large one already while its lines are written,
+  // which ends the run before the second file.
+  for (int calls : {3, 60000}) {
+    SCOPED_TRACE(std::to_string(calls) + " calls");
+    const std::string first = dir.Write("first", sample::NumberedCalls(calls));
+    const std::string second = dir.Write("second", sample::NumberedCalls(2));
+    ScriptedServices ui;
+    Session session(ui);
+    ExtractClicked(session, "/dev/full", DefaultPrintOptionStates(), {first, second});
+    EXPECT_EQ(MessageTexts(ui), (std::vector<std::string>{
+                                    "Cannot write to the output file /dev/full", Summary(0, 2)}));
+    if (calls > 3) {
+      EXPECT_EQ(ProcessedFiles(ui), std::vector<std::string>{first});
+    }
+    EXPECT_FALSE(session.scan.input.is_open());
+  }
+}
+
+// Limits the size of files this process writes; a write past the limit fails with EFBIG, as
+// on a device that runs full in the middle of a line.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_handler_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, previous_handler_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previous_handler_;
+  bool ok_ = false;
+};
+
+TEST(OutputRunsFull, TheLinesBeforeTheFaultStayWholeAndAreCounted) {
+  TempDir dir;
+  const std::string big = dir.Write("big", sample::NumberedCalls(60000));
+  const std::string small = dir.Write("small", sample::NumberedCalls(2));
+  const std::vector<std::string> clean = LinesOfACleanRun({big, small});
+  const std::string output = dir.path("out.txt");
+  // Below the write buffer the fault comes while lines are written; above it, at the close.
+  for (rlim_t limit : {rlim_t{600000}, rlim_t{(1 << 20) + 5000}}) {
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    ScriptedServices ui;
+    Session session(ui);
+    {
+      FileSizeLimit guard(limit);
+      ASSERT_TRUE(guard.ok());
+      ExtractClicked(session, output, DefaultPrintOptionStates(), {big, small});
+    }
+    const std::vector<std::string> lines = Lines(ReadFileText(output));
+    ASSERT_GT(lines.size(), 0u);
+    ASSERT_LT(lines.size(), clean.size());
+    EXPECT_EQ(lines, FirstLines(clean, lines.size()));
+    EXPECT_EQ(MessageTexts(ui),
+              (std::vector<std::string>{"Cannot write to the output file " + output,
+                                        Summary(lines.size(), 2)}));
+    EXPECT_EQ(ProcessedFiles(ui), std::vector<std::string>{big});
+  }
+}
+
+// --- The output names one of the inputs. ---
+
+struct SameFile {
+  std::string name;
+  std::function<std::string(const TempDir&, const std::string&)> spelling;
+};
+
+class OutputIsAnInputTest : public testing::TestWithParam<SameFile> {};
+
+TEST_P(OutputIsAnInputTest, IsRefusedAndTheInputStaysWhole) {
+  TempDir dir;
+  const Bytes bytes = sample::NumberedCalls(3);
+  const std::string other = dir.Write("other", sample::NumberedCalls(1));
+  const std::string input = dir.Write("IA.ICAMA", bytes);
+  const std::string output = GetParam().spelling(dir, input);
+  ScriptedServices ui;
+  Session session(ui);
+  ExtractClicked(session, output, DefaultPrintOptionStates(), {other, input});
+  EXPECT_EQ(MessageTexts(ui),
+            std::vector<std::string>{"The output file is one of the input files: " + output});
+  EXPECT_TRUE(ProcessedFiles(ui).empty());
+  EXPECT_EQ(ReadFileText(input), std::string(bytes.begin(), bytes.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, OutputIsAnInputTest,
+    testing::Values(SameFile{"SamePath", [](const TempDir&, const std::string& in) { return in; }},
+                    SameFile{"DotInThePath",
+                             [](const TempDir& d, const std::string&) {
+                               return d.root().string() + "/./IA.ICAMA";
+                             }},
+                    SameFile{"DoubledSlash",
+                             [](const TempDir& d, const std::string&) {
+                               return d.root().string() + "//IA.ICAMA";
+                             }},
+                    SameFile{"SymbolicLink",
+                             [](const TempDir& d, const std::string& in) {
+                               fs::create_symlink(in, d.path("link"));
+                               return d.path("link");
+                             }},
+                    SameFile{"HardLink",
+                             [](const TempDir& d, const std::string& in) {
+                               fs::create_hard_link(in, d.path("hard"));
+                               return d.path("hard");
+                             }}),
+    RowName<SameFile>);
+
+// --- An input goes away after the selection. ---
+
+struct Vanishing {
+  std::string name;
+  std::function<void(const std::string&)> make_unopenable;
+  bool needs_unprivileged_user = false;
+};
+
+class VanishingInputTest : public testing::TestWithParam<Vanishing> {};
+
+TEST_P(VanishingInputTest, IsNamedAndTheOtherFilesAreExtracted) {
+  const Vanishing& row = GetParam();
+  if (row.needs_unprivileged_user && IsRoot())
+    GTEST_SKIP() << "running as root, who may read any file";
+  TempDir dir;
+  const std::string first = dir.Write("first", sample::NumberedCalls(3));
+  const std::string middle = dir.Write("middle", sample::NumberedCalls(4));
+  const std::string last = dir.Write("last", sample::NumberedCalls(5));
+  std::vector<std::string> expected = LinesOfACleanRun({first, last});
+
+  ScriptedServices ui;
+  Session session(ui);
+  ui.set_pump_hook([&](int pump) {
+    if (pump == 1) row.make_unopenable(middle);
+  });
+  ExtractClicked(session, dir.path("out.txt"), DefaultPrintOptionStates(), {first, middle, last});
+  EXPECT_EQ(MessageTexts(ui),
+            (std::vector<std::string>{"Cannot open the input file " + middle, Summary(3 + 5, 3)}));
+  EXPECT_EQ(Lines(ReadFileText(dir.path("out.txt"))), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, VanishingInputTest,
+    testing::Values(Vanishing{"Deleted", [](const std::string& p) { fs::remove(p); }},
+                    Vanishing{"ReplacedByAFolder",
+                              [](const std::string& p) {
+                                fs::remove(p);
+                                fs::create_directory(p);
+                              }},
+                    Vanishing{"MadeUnreadable",
+                              [](const std::string& p) { fs::permissions(p, fs::perms::none); },
+                              true}),
+    RowName<Vanishing>);
+
+// --- Cancel after any record. ---
+
+TEST(CancelEverywhere, KeepsExactlyTheLinesBeforeIt) {
+  TempDir dir;
+  const std::string first = dir.Write("first", sample::NumberedCalls(4));
+  const std::string second = dir.Write("second", sample::NumberedCalls(5));
+  const std::vector<std::string> clean = LinesOfACleanRun({first, second});
+  ASSERT_EQ(clean.size(), 9u);
+  for (int k = 1; k <= 9; ++k) {
+    SCOPED_TRACE("Cancel at pump " + std::to_string(k));
+    ScriptedServices ui;
+    Session session(ui);
+    ui.QueueAnswers({Answer::kYes});
+    ui.set_pump_hook([&](int pump) {
+      if (pump == k) CancelClicked(session);
+    });
+    ExtractClicked(session, dir.path("out.txt"), DefaultPrintOptionStates(), {first, second});
+    EXPECT_EQ(Lines(ReadFileText(dir.path("out.txt"))), FirstLines(clean, k));
+    EXPECT_EQ(MessageTexts(ui),
+              (std::vector<std::string>{"Do you Want to Terminate Extraction", Summary(k, 2)}));
+    EXPECT_EQ(ui.pumps(), k);
+    EXPECT_FALSE(session.extraction_running);
+    EXPECT_FALSE(session.scan.input.is_open());
+  }
+}
+
+}  // namespace
+}  // namespace kavu
