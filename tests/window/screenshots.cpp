@@ -1,0 +1,51 @@
+// window_screenshots FOLDER: renders the three tabs of the main window offscreen into
+// FOLDER/extractor.png, FOLDER/analyser.png and FOLDER/about.png. The extractor tab shows a
+// folder holding a sample billing file, selected; the Analyser tab shows that file analysed.
+//
+//   cmake --build build/release --target docs_screenshots
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <cstdio>
+
+#include "tests/fixtures/billing_bytes.h"
+#include "tests/window/sample_calls.h"
+#include "tests/window/window_harness.h"
+
+using namespace kavu::window;
+
+namespace {
+
+bool SaveTab(test::WindowHarness& harness, int tab, const QString& path) {
+  harness.Find<QTabWidget>("SSTab1")->setCurrentIndex(tab);
+  QApplication::processEvents();
+  return harness.window().grab().save(path, "PNG");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: window_screenshots FOLDER\n");
+    return 2;
+  }
+  const QString out = QString::fromLocal8Bit(argv[1]);
+  kavu::fixture::TempDir samples;
+  const std::string sample = samples.Write("IA.ICAMA", test::SampleCalls(1, 250));
+  samples.Write("IA.ICAMA.old", test::SampleCalls(251, 40));
+
+  test::WindowHarness harness({{"/", true}});
+  harness.ShowFolder(QString::fromStdString(samples.root().string()));
+  harness.SelectFiles({"IA.ICAMA"});
+  harness.Find<QLineEdit>("txtAfile")->setText(QString::fromStdString(sample));
+  harness.Click("Command2");
+
+  const bool saved = SaveTab(harness, 0, QDir(out).filePath("extractor.png")) &&
+                     SaveTab(harness, 1, QDir(out).filePath("analyser.png")) &&
+                     SaveTab(harness, 2, QDir(out).filePath("about.png"));
+  if (!saved) std::fprintf(stderr, "window_screenshots: cannot write into %s\n", argv[1]);
+  return saved ? 0 : 1;
+}

@@ -1,0 +1,42 @@
+// AnalyserPage: the "Analyser" tab: the input file name with its browse button, the report
+// of ten cells, the analysis progress bar and the Analyse button. It only builds and places
+// the controls; the window handles them.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <array>
+
+#include "ui/interaction_services.h"
+#include "ui/window/tab_page.h"
+
+class QGridLayout;
+
+namespace kavu::window {
+
+class AnalyserPage : public TabPage {
+ public:
+  explicit AnalyserPage(QWidget* parent = nullptr);
+
+  QLineEdit* input_name() const { return txt_afile_; }
+  QPushButton* browse_button() const { return command3_; }
+  QPushButton* analyse_button() const { return command2_; }
+  QProgressBar* progress() const { return pbr_ana_; }
+  QLabel* report_cell(int cell) const { return lbl_rpt_.at(static_cast<size_t>(cell)); }
+
+ private:
+  QWidget* BuildFileRow(QWidget* parent);
+  QWidget* BuildReport(QWidget* parent);
+  void AddReportRow(QGridLayout* grid, int row, int column, const QString& caption_name,
+                    const QString& caption, int cell);
+
+  QLineEdit* txt_afile_ = nullptr;
+  QPushButton* command3_ = nullptr;
+  QPushButton* command2_ = nullptr;
+  QProgressBar* pbr_ana_ = nullptr;
+  std::array<QLabel*, kReportCellCount> lbl_rpt_{};  // the control array lblRpt, by cell
+};
+
+}  // namespace kavu::window

@@ -1,0 +1,78 @@
+// The small vocabulary the tab pages share to build their controls: naming a control, the
+// window's colours, and a few looks used on more than one page.
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QLabel>
+#include <QPalette>
+#include <QString>
+#include <functional>
+
+namespace kavu::window {
+
+inline const QColor kBlueText(0, 0, 255);
+inline const QColor kLightGrey(192, 192, 192);
+
+// Gives control its object name, the name tests and style sheets know it by.
+template <typename Control>
+Control* Named(Control* control, const QString& name) {
+  control->setObjectName(name);
+  return control;
+}
+
+// A member of a control array: object name "name_index".
+inline QString ArrayName(const QString& name, int index) {
+  return name + QLatin1Char('_') + QString::number(index);
+}
+
+inline void SetTextColour(QWidget* control, const QColor& colour) {
+  QPalette palette = control->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  palette.setColor(QPalette::Text, colour);
+  control->setPalette(palette);
+}
+
+inline void SetBackground(QWidget* control, const QColor& colour) {
+  QPalette palette = control->palette();
+  palette.setColor(QPalette::Window, colour);
+  control->setPalette(palette);
+  control->setAutoFillBackground(true);
+}
+
+inline void SetBold(QWidget* control) {
+  QFont font = control->font();
+  font.setBold(true);
+  control->setFont(font);
+}
+
+// A light-grey line or rectangle.
+inline QFrame* GreyFrame(QFrame::Shape shape, QWidget* parent) {
+  auto* frame = new QFrame(parent);
+  frame->setFrameShape(shape);
+  frame->setFrameShadow(QFrame::Plain);
+  frame->setLineWidth(1);
+  QPalette palette = frame->palette();
+  palette.setColor(QPalette::WindowText, kLightGrey);
+  frame->setPalette(palette);
+  return frame;
+}
+
+// Shrinks control's font half a point at a time, down to kSmallestPointSize, until
+// needed_width() fits within width: the boxes were drawn for a smaller font than many
+// desktops use, and a text must never be clipped.
+inline constexpr double kSmallestPointSize = 6.0;
+
+inline void ShrinkFontToFit(QWidget* control, int width, const std::function<int()>& needed_width) {
+  QFont font = control->font();
+  while (needed_width() > width && font.pointSizeF() - 0.5 >= kSmallestPointSize) {
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+    control->setFont(font);
+  }
+}
+
+inline void ShrinkFontToFit(QWidget* control, int width) {
+  ShrinkFontToFit(control, width, [control] { return control->sizeHint().width(); });
+}
+
+}  // namespace kavu::window

@@ -1,0 +1,51 @@
+#include "ui/window/desktop.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QStorageInfo>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kavu::window {
+
+namespace {
+
+QList<Volume> MountedVolumes() {
+  QList<Volume> volumes;
+  for (const QStorageInfo& storage : QStorageInfo::mountedVolumes())
+    volumes.append({storage.rootPath(), storage.isValid() && storage.isReady()});
+  const QString root = QStorageInfo::root().rootPath();
+  std::stable_sort(volumes.begin(), volumes.end(), [&](const Volume& a, const Volume& b) {
+    if ((a.root == root) != (b.root == root)) return a.root == root;
+    return a.root < b.root;
+  });
+  return volumes;
+}
+
+std::optional<QString> OpenFileDialog(QWidget* parent, const QString& filter,
+                                      const QString& last_name) {
+  const QString name = QFileDialog::getOpenFileName(parent, QString(), last_name, filter);
+  if (name.isEmpty()) return std::nullopt;
+  return name;
+}
+
+// Every file was closed by the caller; the process ends here without unwinding the window
+// that is on the stack, so no handler runs after the call.
+[[noreturn]] void EndProcess() {
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+}  // namespace
+
+Desktop Desktop::Real() {
+  Desktop desktop;
+  desktop.volumes = MountedVolumes;
+  desktop.open_file = OpenFileDialog;
+  desktop.open_url = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  desktop.end_process = EndProcess;
+  return desktop;
+}
+
+}  // namespace kavu::window

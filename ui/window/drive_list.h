@@ -1,0 +1,29 @@
+// DriveList (`Drive1`): the mounted volumes, the root volume first, each shown by its mount
+// point. Choosing an entry raises currentIndexChanged, also when the program chooses it.
+#pragma once
+
+#include <QComboBox>
+#include <QList>
+
+#include "ui/window/desktop.h"
+
+namespace kavu::window {
+
+class DriveList : public QComboBox {
+ public:
+  explicit DriveList(QWidget* parent = nullptr) : QComboBox(parent) {}
+
+  // Fills the list and chooses, without a change, the volume that holds folder.
+  void SetVolumes(const QList<Volume>& volumes, const QString& folder);
+
+  // The chosen volume. REQUIRES: the list is not empty.
+  const Volume& current() const { return volumes_.at(currentIndex()); }
+
+  // True when the chosen volume is ready and its root folder can be listed.
+  bool CurrentIsAccessible() const;
+
+ private:
+  QList<Volume> volumes_;
+};
+
+}  // namespace kavu::window

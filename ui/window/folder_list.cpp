@@ -1,0 +1,54 @@
+#include "ui/window/folder_list.h"
+
+#include <QDir>
+#include <QStyle>
+
+namespace kavu::window {
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+
+}  // namespace
+
+FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
+  connect(this, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { SetPath(item->data(kPathRole).toString()); });
+}
+
+void FolderList::SetPath(const QString& folder) {
+  const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+  if (clean == path_) return;
+  path_ = clean;
+  Fill();
+  emit PathChanged(path_);
+}
+
+void FolderList::Fill() {
+  clear();
+  QStringList chain;
+  for (QDir dir(path_);;) {
+    chain.prepend(dir.absolutePath());
+    if (!dir.cdUp()) break;
+  }
+  int depth = 0;
+  for (const QString& folder : chain) {
+    const QString name =
+        QDir(folder).isRoot() ? QDir::toNativeSeparators(folder) : QDir(folder).dirName();
+    AddEntry(folder, name, depth++, true);
+  }
+  setCurrentRow(count() - 1);
+  const QDir current(path_);
+  const QStringList subfolders =
+      current.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+  for (const QString& name : subfolders) AddEntry(current.filePath(name), name, depth, false);
+}
+
+void FolderList::AddEntry(const QString& folder, const QString& name, int depth, bool open) {
+  auto* item = new QListWidgetItem(
+      style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon),
+      QString(depth * 2, QLatin1Char(' ')) + name, this);
+  item->setData(kPathRole, folder);
+}
+
+}  // namespace kavu::window

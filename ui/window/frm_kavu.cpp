@@ -1,0 +1,145 @@
+#include "ui/window/frm_kavu.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QIcon>
+#include <QScreen>
+
+#include "analyse/file_analyser.h"
+#include "extract/extract_click.h"
+#include "extract/extraction_run.h"
+#include "ui/window/core_text.h"
+#include "ui/window/input_files.h"
+#include "ui/window/twips.h"
+
+// The picture and the icon are compiled into the window library; a static library needs
+// its resources registered by name, from the global namespace.
+static void RegisterWindowResources() { Q_INIT_RESOURCE(kavu); }
+
+namespace kavu::window {
+
+namespace {
+
+constexpr int kTabTop = 120;  // twips from the window's top edge to the tab control
+
+}  // namespace
+
+FrmKavu::FrmKavu(Desktop desktop, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      desktop_(std::move(desktop)) {
+  RegisterWindowResources();
+  setObjectName("frmKavu");
+  setFixedSize(TwipSize(8505, 5865));
+  setWindowIcon(QIcon(":/kavu/kavu_icon.png"));
+  BuildTabs();
+
+  ServiceControls controls;
+  controls.owner = this;
+  controls.extraction = extractor_->progress();
+  controls.analysis = analyser_->progress();
+  controls.status = extractor_->status();
+  for (int cell = 0; cell < kReportCellCount; ++cell)
+    controls.report[static_cast<size_t>(cell)] = analyser_->report_cell(cell);
+  services_ =
+      std::make_unique<WindowServices>(controls, desktop_.answer_message, desktop_.end_process);
+  session_ = std::make_unique<Session>(*services_);
+
+  const QString start_folder = QDir::currentPath();
+  extractor_->drives()->SetVolumes(desktop_.volumes(), start_folder);
+  extractor_->folders()->SetPath(start_folder);
+  extractor_->files()->SetPath(extractor_->folders()->path());
+  ConnectHandlers();
+  Load();
+  CentreOnScreen();
+}
+
+FrmKavu::~FrmKavu() = default;
+
+void FrmKavu::BuildTabs() {
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName("SSTab1");
+  tabs_->setGeometry(TwipRect(0, kTabTop, 8505, 5865 - kTabTop));
+  extractor_ = new ExtractorPage;
+  analyser_ = new AnalyserPage;
+  about_ = new AboutPage;
+  tabs_->addTab(extractor_, "CDR Extractor");
+  tabs_->addTab(analyser_, "Analyser");
+  tabs_->addTab(about_, "About");
+  tabs_->setCurrentIndex(0);
+}
+
+void FrmKavu::ConnectHandlers() {
+  connect(extractor_->drives(), &QComboBox::currentIndexChanged, this,
+          [this] { OnDriveChanged(); });
+  connect(extractor_->folders(), &FolderList::PathChanged, this,
+          [this](const QString& folder) { OnFolderChanged(folder); });
+  connect(extractor_->extract_button(), &QPushButton::clicked, this,
+          [this] { OnExtractClicked(); });
+  connect(extractor_->cancel_button(), &QPushButton::clicked, this, [this] { OnCancelClicked(); });
+  connect(analyser_->analyse_button(), &QPushButton::clicked, this, [this] { OnAnalyseClicked(); });
+  connect(analyser_->browse_button(), &QPushButton::clicked, this, [this] { OnBrowseClicked(); });
+  connect(about_->update_link(), &LinkLabel::Clicked, this, [this] { OnUpdateClicked(); });
+}
+
+// Form Load: the title and the About tab's version from the program's version.
+void FrmKavu::Load() {
+  const QString version =
+      QString::number(KAVU_VERSION_MAJOR) + QLatin1Char('.') + QString::number(KAVU_VERSION_MINOR);
+  setWindowTitle("Kavu [" + version + "] - ORVAN");
+  about_->version()->setText(version);
+  session_->extraction_running = false;
+}
+
+void FrmKavu::CentreOnScreen() {
+  if (const QScreen* screen = this->screen())
+    move(screen->availableGeometry().center() - rect().center());
+}
+
+void FrmKavu::closeEvent(QCloseEvent* event) {
+  event->accept();
+  EndProgram(*session_);
+}
+
+// A drive that cannot be read is refused, and the list moves to its second entry; that
+// move comes back here for the drive of that entry.
+void FrmKavu::OnDriveChanged() {
+  DriveList* drives = extractor_->drives();
+  if (!drives->CurrentIsAccessible()) {
+    const QString text = "Drive " + drives->currentText().toUpper() + " is Not Accessible";
+    services_->ShowMessage(ToCoreText(text), MessageStyle::kCritical, {});
+    if (drives->count() > 1) drives->setCurrentIndex(1);
+    return;
+  }
+  extractor_->folders()->SetPath(drives->current().root);
+}
+
+void FrmKavu::OnFolderChanged(const QString& folder) { extractor_->files()->SetPath(folder); }
+
+void FrmKavu::OnExtractClicked() {
+  FileList* files = extractor_->files();
+  const std::vector<std::string> inputs =
+      InputFilePaths(InputFolder(files->path()), files->SelectedNames());
+  const ExtractStart start = ExtractClicked(
+      *session_, ToCoreText(extractor_->output_name()->text()), extractor_->OptionStates(), inputs);
+  if (start == ExtractStart::kNoOutputName) extractor_->output_name()->setFocus();
+}
+
+void FrmKavu::OnCancelClicked() { CancelClicked(*session_); }
+
+void FrmKavu::OnAnalyseClicked() {
+  AnalyseFile(*session_, ToCoreText(analyser_->input_name()->text()));
+}
+
+// The dialog keeps its file name between uses and changes it only on a confirmed choice.
+void FrmKavu::OnBrowseClicked() {
+  if (std::optional<QString> chosen = desktop_.open_file(this, kAllFilesFilter, dialog_name_))
+    dialog_name_ = QDir::toNativeSeparators(*chosen);
+  analyser_->input_name()->setText(dialog_name_);
+}
+
+void FrmKavu::OnUpdateClicked() {
+  desktop_.open_url(QUrl(QStringLiteral(KAVU_UPDATE_PAGE_ADDRESS)));
+}
+
+}  // namespace kavu::window

@@ -1,0 +1,60 @@
+// FrmKavu: the main window `frmKavu`. It assembles the three tab pages in `SSTab1`,
+// supplies the interaction services on their controls, and handles the window's events by
+// calling the core: Extract, Cancel, Analyse, the drive and folder lists, Browse, the update
+// link, and closing the window, which ends the program.
+#pragma once
+
+#include <QString>
+#include <QTabWidget>
+#include <QWidget>
+#include <memory>
+
+#include "decode/session.h"
+#include "ui/window/about_page.h"
+#include "ui/window/analyser_page.h"
+#include "ui/window/desktop.h"
+#include "ui/window/extractor_page.h"
+#include "ui/window/window_services.h"
+
+namespace kavu::window {
+
+// The filter of the Browse dialog.
+inline constexpr char kAllFilesFilter[] = "All Files (*.*)";
+
+class FrmKavu : public QWidget {
+ public:
+  explicit FrmKavu(Desktop desktop = Desktop::Real(), QWidget* parent = nullptr);
+  ~FrmKavu() override;
+
+  // The program's state: scan state, call record, run flags.
+  Session& session() { return *session_; }
+
+ protected:
+  // Form Unload: ends the program, closing every file first, also during an extraction.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildTabs();
+  void ConnectHandlers();
+  void Load();
+  void CentreOnScreen();
+
+  void OnDriveChanged();
+  void OnFolderChanged(const QString& folder);
+  void OnExtractClicked();
+  void OnCancelClicked();
+  void OnAnalyseClicked();
+  void OnBrowseClicked();
+  void OnUpdateClicked();
+
+  Desktop desktop_;
+  QTabWidget* tabs_ = nullptr;
+  ExtractorPage* extractor_ = nullptr;
+  AnalyserPage* analyser_ = nullptr;
+  AboutPage* about_ = nullptr;
+  std::unique_ptr<WindowServices> services_;
+  std::unique_ptr<Session> session_;
+  QString dialog_name_;  // the Browse dialog's file name: the last one confirmed
+};
+
+}  // namespace kavu::window

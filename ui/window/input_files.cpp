@@ -1,0 +1,22 @@
+#include "ui/window/input_files.h"
+
+#include <QDir>
+
+#include "ui/window/core_text.h"
+
+namespace kavu::window {
+
+QString InputFolder(const QString& folder) {
+  QString native = QDir::toNativeSeparators(folder);
+  if (!native.endsWith(QDir::separator())) native += QDir::separator();
+  return native;
+}
+
+std::vector<std::string> InputFilePaths(const QString& input_folder, const QStringList& names) {
+  std::vector<std::string> paths;
+  paths.reserve(static_cast<size_t>(names.size()));
+  for (const QString& name : names) paths.push_back(ToCoreText(input_folder + name));
+  return paths;
+}
+
+}  // namespace kavu::window

@@ -1,0 +1,62 @@
+// WindowServices: the interaction services on the main window's controls: modal message
+// boxes over the window, the two progress bars, the status line and the report cells, each
+// repainted at once without an event pump, and the event pump itself.
+#pragma once
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QWidget>
+#include <array>
+#include <chrono>
+#include <functional>
+
+#include "ui/interaction_services.h"
+
+namespace kavu::window {
+
+// The controls the services act on.
+struct ServiceControls {
+  QWidget* owner = nullptr;                        // message boxes are modal over it
+  QProgressBar* extraction = nullptr;              // pbr1
+  QProgressBar* analysis = nullptr;                // pbrAna
+  QLabel* status = nullptr;                        // lblCurFile
+  std::array<QLabel*, kReportCellCount> report{};  // lblRpt(0..9)
+};
+
+using MessageAnswerer = std::function<QMessageBox::StandardButton(QMessageBox&)>;
+
+// The message box for a message: its icon, buttons and title ("KAVU" when it has none).
+void PrepareMessageBox(QMessageBox& box, std::string_view text, MessageStyle style,
+                       std::string_view title);
+
+class WindowServices : public InteractionServices {
+ public:
+  // answerer: answers each prepared box; unset, the box is shown modally to the user.
+  // end_process: ends the program.
+  WindowServices(const ServiceControls& controls, MessageAnswerer answerer,
+                 std::function<void()> end_process);
+
+  Answer ShowMessage(std::string_view text, MessageStyle style, std::string_view title) override;
+  int GetProgressMax(ProgressBar bar) override;
+  void SetProgressValue(ProgressBar bar, double value) override;
+  void SetStatusText(std::string_view text) override;
+  void SetReportText(int cell, std::string_view text) override;
+  void RefreshReport(int cell) override;
+  // Runs the pending events, at most once per kPumpInterval: an extraction calls it after
+  // every record, and a click needs no faster answer.
+  void PumpEvents() override;
+  void EndProgram() override;
+
+  static constexpr std::chrono::milliseconds kPumpInterval{15};
+
+ private:
+  QProgressBar* Bar(ProgressBar bar) const;
+
+  ServiceControls controls_;
+  MessageAnswerer answerer_;
+  std::function<void()> end_process_;
+  std::chrono::steady_clock::time_point last_pump_{};
+};
+
+}  // namespace kavu::window
