@@ -1,8 +1,10 @@
 #include "extract/extraction_run.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "decode/package_rejection.h"
@@ -29,11 +31,23 @@ bool NamesSameFile(const std::string& a, const std::string& b) {
   return !ea && !eb && ca == cb;
 }
 
-bool OutputIsAnInput(const Session& session) {
-  if (session.output_path == OutputFile::kStandardOutput) return false;
-  for (int i = 0; i < session.selected_file_count; ++i)
-    if (NamesSameFile(session.output_path, session.input_files[i])) return true;
-  return false;
+// True when standard output has been pointed at the file named path (kavu-cli ... >> input).
+bool StandardOutputIs(const std::string& path) {
+  struct stat out {}, in {};
+  return ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) &&
+         ::stat(path.c_str(), &in) == 0 && out.st_dev == in.st_dev && out.st_ino == in.st_ino;
+}
+
+// The output as the user named it when it is one of the input files (standard output
+// pointed at an input is named by that input's path), else nothing.
+std::optional<std::string> OutputAsAnInput(const Session& session) {
+  const bool to_standard_output = session.output_path == OutputFile::kStandardOutput;
+  for (int i = 0; i < session.selected_file_count; ++i) {
+    const std::string& input = session.input_files[i];
+    if (to_standard_output ? StandardOutputIs(input) : NamesSameFile(session.output_path, input))
+      return to_standard_output ? input : session.output_path;
+  }
+  return std::nullopt;
 }
 
 void ShowError(Session& session, std::string_view text, const std::string& path) {
@@ -101,8 +115,8 @@ void ExtractFile(Session& session) {
 void ExtractFiles(Session& session) {
   InteractionServices& ui = session.ui;
   session.stop_answer = Answer::kNone;  // a No left by an earlier analysis must not stop this run
-  if (OutputIsAnInput(session)) {
-    ShowError(session, "The output file is one of the input files: ", session.output_path);
+  if (std::optional<std::string> clash = OutputAsAnInput(session)) {
+    ShowError(session, "The output file is one of the input files: ", *clash);
     return;
   }
   if (!session.output.Open(session.output_path)) {

@@ -60,7 +60,7 @@ int ConsoleServices::GetProgressMax(ProgressBar bar) {
 }
 
 void ConsoleServices::SetProgressValue(ProgressBar bar, double value) {
-  if (!show_progress_ || status_.empty()) return;
+  if (!show_progress_ || status_.empty() || value <= 0) return;  // 0 is the resting value
   const int percent = static_cast<int>(100 * value / GetProgressMax(bar));
   std::fprintf(err_, "\r%s  %3d%%", status_.c_str(), percent);
   std::fflush(err_);
