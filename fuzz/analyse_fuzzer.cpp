@@ -1,8 +1,8 @@
 // Fuzz target: the file analyser over arbitrary bytes, analysed twice on one Session so that
 // the state one analysis leaves behind meets the next.
 //
-// Input: byte 0 picks the analysis bar's maximum (mostly 300, the window's); the rest is the
-// billing file.
+// Input: byte 0 picks the analysis bar's maximum (mostly 300, the window's) in its low bits
+// and the read-ahead size in its high bits; the rest is the billing file.
 //
 // Invariants: the input file is closed after every analysis; the report is either complete
 // (record count and size in megabytes in cells 8 and 9, every cell indented) or all ten cells
@@ -27,6 +27,13 @@ using Report = std::array<std::string, kReportCellCount>;
 int BarMaximumFrom(uint8_t byte) {
   constexpr int kMaxima[] = {300, 300, 300, 300, 300, 1, 7, 0};
   return kMaxima[byte % std::size(kMaxima)];
+}
+
+size_t ChunkSizeFrom(uint8_t byte) {
+  const size_t pick = byte >> 3;  // 0 .. 31
+  if (pick < 4) return 1 + pick;  // record and block boundaries across fetches
+  if (pick < 24) return 4096;
+  return InputFile::kDefaultChunkSize;
 }
 
 Report ReportOf(const ScriptedServices& ui) {
@@ -83,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScriptedServices ui;
   ui.set_progress_max(ProgressBar::kAnalysis, bar_max);
   Session session(ui);
+  session.scan.input.set_chunk_size(fuzz::ChunkSizeFrom(data[0]));
   for (int run = 0; run < 2; ++run) fuzz::AnalyseOnce(session, ui, file.path(), bar_max, file_size);
   return 0;
 }

@@ -2,7 +2,8 @@
 // input files made from arbitrary bytes, with questions answered at random and, sometimes, a
 // Cancel clicked at a random pump.
 //
-// Input: bytes 0-1 seed the choices (print options, files, answers, Cancel, bar maximum) so
+// Input: bytes 0-1 seed the choices (print options, files, answers, Cancel, bar maximum,
+// read-ahead size) so
 // that every run is reproducible from its input; bytes 2-3 say where the first file ends and
 // the second begins; the rest are the files' bytes.
 //
@@ -41,6 +42,7 @@ struct RunChoices {
   bool output_is_input = false;
   int cancel_pump = 0;  // 0: no Cancel
   int progress_max = 100;
+  size_t chunk_size = InputFile::kDefaultChunkSize;  // the input's read-ahead
 };
 
 RunChoices Choose(std::minstd_rand& rng) {
@@ -52,6 +54,10 @@ RunChoices Choose(std::minstd_rand& rng) {
   if (rng() % 4 == 0) c.cancel_pump = 1 + static_cast<int>(rng() % 8);
   constexpr int kMaxima[] = {100, 100, 100, 1, 7, 0};
   c.progress_max = kMaxima[rng() % std::size(kMaxima)];
+  if (const unsigned pick = rng() % 8; pick == 0)
+    c.chunk_size = 1 + rng() % 64;  // record and block boundaries across fetches
+  else if (pick < 6)
+    c.chunk_size = 4096;
   return c;
 }
 
@@ -121,6 +127,7 @@ void Run(std::span<const uint8_t> data) {
     return rng() % 2 == 0 ? Answer::kYes : Answer::kNo;
   });
   Session session(ui);
+  session.scan.input.set_chunk_size(c.chunk_size);
   ui.set_pump_hook([&](int pump) {
     if (pump == c.cancel_pump) CancelClicked(session);
   });

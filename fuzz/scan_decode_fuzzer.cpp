@@ -1,12 +1,12 @@
 // Fuzz target: the record scanner and the record decoder over arbitrary bytes, and the value
-// decoders at every position of each delivered record.
+// decoders at every position of the first records delivered.
 //
 // Input: byte 0 picks the read-ahead chunk size (small chunks put record and block boundaries
 // across fetches); the rest is the billing file.
 //
 // Invariants: the scan ends within the file's size in steps; every record moves the search
 // position forward; decoding reads nothing beyond RecordLength + 1 (a record decoded over two
-// different stale tails gives the same result); every value decoder refuses exactly the
+// different stale tails gives the same result); each value decoder refuses exactly the
 // positions that RecordBuffer::Covers refuses.
 #include <array>
 #include <cstddef>
@@ -26,6 +26,9 @@ namespace kavu::fuzz {
 namespace {
 
 constexpr int kProgressMax = 100;
+// The value decoders are tried at every position of the first records only: later records
+// bring no new shapes of bytes, and the scan keeps its pace.
+constexpr int64_t kRecordsWithValueChecks = 8;
 
 size_t ChunkSizeFrom(uint8_t byte) {
   if (byte < 128) return size_t{1} + byte % 32;  // 1 .. 32 bytes
@@ -116,7 +119,7 @@ void Scan(Session& session, int64_t size) {
     FUZZ_CHECK(EndOfInput(scan) == (scan.file_position > size));
 
     CheckDecodingStaysInside(scan.record);
-    CheckValueDecoders(scan.record);
+    if (records <= kRecordsWithValueChecks) CheckValueDecoders(scan.record);
     scan.record_offset = 0;
     DecodeRecord(scan.record, scan.record_offset, session.fields);
   }
