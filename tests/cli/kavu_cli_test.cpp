@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,6 +56,20 @@ TEST(KavuCli, WritesToStandardOutputForADashOrNoOutputOption) {
     EXPECT_EQ(result.out, kDocumentedLine) << args.size();
     EXPECT_EQ(result.err, "Extraction Completed: 1 Records Have Been Written from 1 File\n");
   }
+}
+
+TEST(KavuCli, RefusesStandardOutputPointedAtAnInputFile) {
+  TempDir dir;
+  const Bytes record = DocumentedRecord();
+  const std::string input = dir.Write("IA.ICAMA", record);
+  const std::string command = std::string(KAVU_CLI_PATH) + " extract '" + input + "' >> '" +
+                              input + "' 2>'" + dir.path("err.txt") + "' </dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kExitFailed);
+  EXPECT_EQ(ReadFileText(input), std::string(record.begin(), record.end()));
+  EXPECT_EQ(ReadFileText(dir.path("err.txt")),
+            "ERROR: The output file is one of the input files: " + input + "\n");
 }
 
 TEST(KavuCli, FieldListsPrintInAscendingSlotOrder) {
