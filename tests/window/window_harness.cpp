@@ -24,13 +24,13 @@ void PostMouse(QWidget* target, QEvent::Type type) {
 
 }  // namespace
 
-WindowHarness::WindowHarness(QList<Volume> volumes)
-    : window_(std::make_unique<FrmKavu>(ScriptedDesktop(std::move(volumes)))) {
+WindowHarness::WindowHarness(QList<Volume> volumes, ProgramEnd program_end)
+    : window_(std::make_unique<FrmKavu>(ScriptedDesktop(std::move(volumes), program_end))) {
   window_->show();
   if (!QTest::qWaitForWindowExposed(window_.get())) qWarning("the window was not exposed");
 }
 
-Desktop WindowHarness::ScriptedDesktop(QList<Volume> volumes) {
+Desktop WindowHarness::ScriptedDesktop(QList<Volume> volumes, ProgramEnd program_end) {
   Desktop desktop;
   desktop.volumes = [volumes] { return volumes; };
   desktop.open_file = [this](QWidget*, const QString& filter, const QString& last_name) {
@@ -41,6 +41,7 @@ Desktop WindowHarness::ScriptedDesktop(QList<Volume> volumes) {
   desktop.open_url = [this](const QUrl& url) { opened_urls_.append(url); };
   desktop.answer_message = [this](QMessageBox& box) { return Answer(box); };
   desktop.end_process = [this] { ++program_ends_; };
+  if (program_end == ProgramEnd::kEndsProcess) desktop.end_process = Desktop::Real().end_process;
   return desktop;
 }
 

@@ -27,9 +27,16 @@ struct ShownMessage {
   QWidget* owner;
 };
 
+// What ending the program does under the harness.
+enum class ProgramEnd {
+  kCounted,      // counted in program_ends(); the test goes on
+  kEndsProcess,  // the real end: the process exits (for a test's child process)
+};
+
 class WindowHarness {
  public:
-  explicit WindowHarness(QList<Volume> volumes = {{"/", true}});
+  explicit WindowHarness(QList<Volume> volumes = {{"/", true}},
+                         ProgramEnd program_end = ProgramEnd::kCounted);
   WindowHarness(const WindowHarness&) = delete;
   WindowHarness& operator=(const WindowHarness&) = delete;
 
@@ -67,7 +74,7 @@ class WindowHarness {
   int program_ends() const { return program_ends_; }
 
  private:
-  Desktop ScriptedDesktop(QList<Volume> volumes);
+  Desktop ScriptedDesktop(QList<Volume> volumes, ProgramEnd program_end);
   QMessageBox::StandardButton Answer(QMessageBox& box);
 
   QList<QMessageBox::StandardButton> buttons_;

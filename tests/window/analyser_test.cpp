@@ -1,0 +1,89 @@
+// The Analyser tab on the real window: Analyse fills the ten report cells, an empty name
+// is refused, and Browse fills txtAfile from the file-open dialog, which keeps the name of
+// its last confirmed choice.
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+
+#include "tests/fixtures/billing_bytes.h"
+#include "tests/window/sample_calls.h"
+#include "tests/window/window_harness.h"
+
+namespace kavu::window::test {
+
+using fixture::TempDir;
+
+namespace {
+
+QString Cell(WindowHarness& harness, int cell) {
+  return harness.Find<QLabel>(QString("lblRpt_%1").arg(cell))->text();
+}
+
+}  // namespace
+
+class AnalyserTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { harness_ = std::make_unique<WindowHarness>(); }
+  void cleanup() { harness_.reset(); }
+
+  void AnalyseFillsTheReport() {
+    TempDir dir;
+    const std::string input = dir.Write("IA.ICAMA", SampleCalls(7, 250));
+    harness_->Find<QLineEdit>("txtAfile")->setText(QString::fromStdString(input));
+    harness_->Click("Command2");
+    const QStringList expected = {"   30-09-2008", "   14:00:07", "   123", "   1007",
+                                  "   30-09-2008", "   14:04:16", "   123", "   1256",
+                                  "   250",        "   0.01 MB"};
+    for (int cell = 0; cell < kReportCellCount; ++cell)
+      QCOMPARE(Cell(*harness_, cell), expected[cell]);
+    QVERIFY(harness_->messages().isEmpty());
+    QCOMPARE(harness_->Find<QProgressBar>("pbrAna")->value(), 0);
+  }
+
+  void EmptyNameIsRefused() {
+    harness_->Find<QLineEdit>("txtAfile")->clear();
+    harness_->Click("Command2");
+    QCOMPARE(harness_->messages().size(), 1);
+    QCOMPARE(harness_->messages().front().text, QString("Please Enter A Valid Input File Name"));
+    QCOMPARE(harness_->messages().front().icon, QMessageBox::Critical);
+  }
+
+  void Browse_data() {
+    QTest::addColumn<QList<std::optional<QString>>>("choices");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("confirmed") << QList<std::optional<QString>>{"/data/IA.ICAMA"}
+                               << "/data/IA.ICAMA";
+    QTest::newRow("cancelled at first use") << QList<std::optional<QString>>{std::nullopt} << "";
+    QTest::newRow("cancelled after a choice")
+        << QList<std::optional<QString>>{"/data/IA.ICAMA", std::nullopt} << "/data/IA.ICAMA";
+    QTest::newRow("chosen again") << QList<std::optional<QString>>{"/data/IA.ICAMA", std::nullopt,
+                                                                   "/data/IA.OLD"}
+                                  << "/data/IA.OLD";
+  }
+
+  // One Browse click per choice; the dialog offers every file and starts at its last name.
+  void Browse() {
+    QFETCH(QList<std::optional<QString>>, choices);
+    QFETCH(QString, shown);
+    auto* name = harness_->Find<QLineEdit>("txtAfile");
+    QString last_confirmed;
+    for (const std::optional<QString>& choice : choices) {
+      harness_->QueueChosenFiles({choice});
+      harness_->Click("Command3");
+      QCOMPARE(harness_->dialog_start_names().back(), last_confirmed);
+      if (choice) last_confirmed = *choice;
+    }
+    QCOMPARE(name->text(), shown);
+    QCOMPARE(harness_->dialog_filters(), QStringList(choices.size(), "All Files (*.*)"));
+  }
+
+ private:
+  std::unique_ptr<WindowHarness> harness_;
+};
+
+}  // namespace kavu::window::test
+
+QTEST_MAIN(kavu::window::test::AnalyserTest)
+#include "analyser_test.moc"
