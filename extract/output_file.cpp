@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
-#include <iterator>
 
 namespace kavu {
 
@@ -37,31 +37,43 @@ bool OutputFile::Close() {
 
 void OutputFile::FlushOrFail() {
   if (used_ == 0) return;
-  if (!failed_ && fd_ >= 0) WriteOut(buffer_.get(), used_);
+  if (!failed_ && fd_ >= 0) WriteOut(buffer_.get(), used_, true);
+  std::fill_n(line_ends_.get(), (used_ + 63) / 64, uint64_t{0});
   used_ = 0;
 }
 
 void OutputFile::AppendLarge(std::string_view bytes) {
-  if (!failed_ && fd_ >= 0) WriteOut(bytes.data(), bytes.size());
+  if (!failed_ && fd_ >= 0) WriteOut(bytes.data(), bytes.size(), false);
 }
 
-bool OutputFile::WriteOut(const char* data, size_t size) {
+int64_t OutputFile::CountLineEnds(size_t first, size_t end, size_t& last_end) const {
+  int64_t count = 0;
+  for (size_t word = first / 64; word * 64 < end; ++word) {
+    uint64_t bits = line_ends_[word];
+    if (word == first / 64) bits &= ~uint64_t{0} << (first % 64);
+    if ((word + 1) * 64 > end) bits &= ~uint64_t{0} >> (64 - end % 64);
+    if (bits == 0) continue;
+    count += std::popcount(bits);
+    last_end = word * 64 + static_cast<size_t>(64 - std::countl_zero(bits));
+  }
+  return count;
+}
+
+bool OutputFile::WriteOut(const char* data, size_t size, bool from_buffer) {
   size_t done = 0;
   while (done < size) {
     ssize_t n = ::write(fd_, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    const char* first = data + done;
-    const char* end = first + n;
-    const int64_t line_ends = std::count(first, end, '\n');
-    if (line_ends > 0) {
+    size_t last_end = 0;
+    const size_t end = done + static_cast<size_t>(n);
+    if (const int64_t line_ends = from_buffer ? CountLineEnds(done, end, last_end) : 0;
+        line_ends > 0) {
       lines_written_ += line_ends;
-      auto last_end =
-          std::find(std::make_reverse_iterator(end), std::make_reverse_iterator(first), '\n');
-      whole_lines_end_ = bytes_written_ + (last_end.base() - first);
+      whole_lines_end_ = bytes_written_ + static_cast<int64_t>(last_end - done);
     }
     bytes_written_ += n;
-    done += static_cast<size_t>(n);
+    done = end;
   }
   if (done < size) {
     failed_ = true;

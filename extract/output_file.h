@@ -1,7 +1,8 @@
 // OutputFile: the extraction's text file, written through one large buffer so that a line
 // costs no system call. It counts the lines that have reached the file, so that after a
 // failed write the summary names only lines that are really there; a line that reached the
-// file only in part is cut off again, so the file holds whole lines only.
+// file only in part is cut off again, so the file holds whole lines only. A line ends where
+// EndLine ended it: a line feed inside a value (a trunk group's raw bytes) ends no line.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +18,7 @@ class OutputFile {
   static constexpr size_t kBufferSize = size_t{1} << 20;
   static constexpr std::string_view kStandardOutput = "-";
 
-  OutputFile() : buffer_(new char[kBufferSize]) {}
+  OutputFile() : buffer_(new char[kBufferSize]), line_ends_(new uint64_t[kBufferSize / 64]()) {}
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile() { Close(); }
@@ -44,6 +45,8 @@ class OutputFile {
   // Ends the current line with CR LF. Returns false once writing has failed.
   bool EndLine() {
     Append(std::string_view("\r\n", 2));
+    const size_t lf = used_ - 1;  // two bytes always land in the buffer
+    line_ends_[lf / 64] |= uint64_t{1} << (lf % 64);
     return !failed_;
   }
 
@@ -53,8 +56,11 @@ class OutputFile {
  private:
   void FlushOrFail();
   void AppendLarge(std::string_view bytes);
-  // Writes bytes to the file, counting the line ends that reach it; false on a failure.
-  bool WriteOut(const char* data, size_t size);
+  // Writes bytes to the file; false on a failure. When they are the buffer's, counts the
+  // line ends among the bytes that reach it.
+  bool WriteOut(const char* data, size_t size, bool from_buffer);
+  // Line ends among buffer positions first .. end - 1; last_end is set just past the last.
+  int64_t CountLineEnds(size_t first, size_t end, size_t& last_end) const;
   // After a failed write: truncates the file after its last whole line (a file we opened).
   void CutPartLine();
 
@@ -63,6 +69,7 @@ class OutputFile {
   bool failed_ = false;
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
+  std::unique_ptr<uint64_t[]> line_ends_;  // one bit per buffer byte: a line's final LF
   int64_t lines_written_ = 0;
   int64_t bytes_written_ = 0;    // bytes that reached the file
   int64_t whole_lines_end_ = 0;  // bytes_written_ up to the last line end among them
