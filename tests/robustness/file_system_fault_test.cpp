@@ -40,6 +40,11 @@ std::string RowName(const testing::TestParamInfo<Row>& row) {
   return row.param.name;
 }
 
+// A table row, as a failing test shows it.
+template <typename Row>
+requires requires(const Row& r) { r.name; }
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
 // The status texts of the run that name a file being processed.
 std::vector<std::string> ProcessedFiles(const ScriptedServices& ui) {
   std::vector<std::string> files;
@@ -149,30 +154,50 @@ class FileSizeLimit {
   bool ok_ = false;
 };
 
+// n calls whose outgoing trunk group is group; their lines carry its bytes unchanged.
+Bytes CallsThroughGroup(int n, std::string_view group) {
+  FileBuilder file;
+  for (int i = 1; i <= n; ++i)
+    file.Record(RecordBuilder()
+                    .Owner("100")
+                    .Add(DateTimeDuration(8, 9, 30, 14, 5, 7, static_cast<uint32_t>(i)))
+                    .Add(Trunk(106, group, 7)));
+  return file.bytes();
+}
+
 TEST(OutputRunsFull, TheLinesBeforeTheFaultStayWholeAndAreCounted) {
-  TempDir dir;
-  const std::string big = dir.Write("big", sample::NumberedCalls(60000));
-  const std::string small = dir.Write("small", sample::NumberedCalls(2));
-  const std::vector<std::string> clean = LinesOfACleanRun({big, small});
-  const std::string output = dir.path("out.txt");
-  // Below the write buffer the fault comes while lines are written; above it, at the close.
-  for (rlim_t limit : {rlim_t{600000}, rlim_t{(1 << 20) + 5000}}) {
-    SCOPED_TRACE("limit " + std::to_string(limit));
-    ScriptedServices ui;
-    Session session(ui);
-    {
-      FileSizeLimit guard(limit);
-      ASSERT_TRUE(guard.ok());
-      ExtractClicked(session, output, DefaultPrintOptionStates(), {big, small});
+  struct Input {
+    std::string name;
+    Bytes bytes;
+  };
+  // A group name is six raw bytes: a line feed among them is part of the value, not a line end.
+  const Input inputs[] = {{"plain calls", sample::NumberedCalls(70000)},
+                          {"a line feed in the trunk group", CallsThroughGroup(70000, "OG\nGRP")}};
+  for (const Input& input : inputs) {
+    TempDir dir;
+    const std::string big = dir.Write("big", input.bytes);
+    const std::string small = dir.Write("small", sample::NumberedCalls(2));
+    const std::vector<std::string> clean = LinesOfACleanRun({big, small});
+    const std::string output = dir.path("out.txt");
+    // Below the write buffer the fault comes while lines are written; above it, at the close.
+    for (rlim_t limit : {rlim_t{600000}, rlim_t{(1 << 20) + 5000}}) {
+      SCOPED_TRACE(input.name + ", limit " + std::to_string(limit));
+      ScriptedServices ui;
+      Session session(ui);
+      {
+        FileSizeLimit guard(limit);
+        ASSERT_TRUE(guard.ok());
+        ExtractClicked(session, output, DefaultPrintOptionStates(), {big, small});
+      }
+      const std::vector<std::string> lines = Lines(ReadFileText(output));
+      ASSERT_GT(lines.size(), 0u);
+      ASSERT_LT(lines.size(), clean.size());
+      EXPECT_EQ(lines, FirstLines(clean, lines.size()));
+      EXPECT_EQ(MessageTexts(ui),
+                (std::vector<std::string>{"Cannot write to the output file " + output,
+                                          Summary(lines.size(), 2)}));
+      EXPECT_EQ(ProcessedFiles(ui), std::vector<std::string>{big});
     }
-    const std::vector<std::string> lines = Lines(ReadFileText(output));
-    ASSERT_GT(lines.size(), 0u);
-    ASSERT_LT(lines.size(), clean.size());
-    EXPECT_EQ(lines, FirstLines(clean, lines.size()));
-    EXPECT_EQ(MessageTexts(ui),
-              (std::vector<std::string>{"Cannot write to the output file " + output,
-                                        Summary(lines.size(), 2)}));
-    EXPECT_EQ(ProcessedFiles(ui), std::vector<std::string>{big});
   }
 }
 

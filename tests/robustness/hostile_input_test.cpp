@@ -78,6 +78,15 @@ void ExpectCountedCompleteLines(const Extraction& e) {
 
 class HostileFileTest : public testing::TestWithParam<sample::HostileFile> {};
 
+}  // namespace
+
+namespace sample {
+// A row of the table, as a failing test shows it.
+void PrintTo(const HostileFile& file, std::ostream* os) { *os << file.name; }
+}  // namespace sample
+
+namespace {
+
 TEST_P(HostileFileTest, ExtractionWritesTheGoodLinesThenRejectsOrEndsQuietly) {
   const sample::HostileFile& f = GetParam();
   const Extraction e = Extract(f.bytes);
