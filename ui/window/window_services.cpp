@@ -80,6 +80,7 @@ void WindowServices::RefreshReport(int cell) {
 }
 
 void WindowServices::PumpEvents() {
+  if (pump_calls_++ % kCallsPerClockRead != 0) return;
   const auto now = std::chrono::steady_clock::now();
   if (now - last_pump_ < kPumpInterval) return;
   last_pump_ = now;

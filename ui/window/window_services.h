@@ -44,11 +44,14 @@ class WindowServices : public InteractionServices {
   void SetReportText(int cell, std::string_view text) override;
   void RefreshReport(int cell) override;
   // Runs the pending events, at most once per kPumpInterval: an extraction calls it after
-  // every record, and a click needs no faster answer.
+  // every record, and a click needs no faster answer. The clock is read on every
+  // kCallsPerClockRead-th call only, the first one included, since reading it costs more
+  // than a record's own work.
   void PumpEvents() override;
   void EndProgram() override;
 
   static constexpr std::chrono::milliseconds kPumpInterval{15};
+  static constexpr unsigned kCallsPerClockRead = 64;
 
  private:
   QProgressBar* Bar(ProgressBar bar) const;
@@ -57,6 +60,7 @@ class WindowServices : public InteractionServices {
   MessageAnswerer answerer_;
   std::function<void()> end_process_;
   std::chrono::steady_clock::time_point last_pump_{};
+  unsigned pump_calls_ = 0;
 };
 
 }  // namespace kavu::window
