@@ -93,7 +93,8 @@ void ExtractFile(Session& session) {
   ScanState& scan = session.scan;
   for (;;) {
     session.extraction_running = true;
-    if (FindNextRecord(scan) == ScanResult::kInvalidFraming)
+    // The search after a confirmed Cancel still runs; what it meets is no longer rejected.
+    if (FindNextRecord(scan) == ScanResult::kInvalidFraming && scan.continue_scan)
       RejectRecord(session, {Verdict::kInvalidFraming}, RejectionWording::kExtraction);
     if (!scan.continue_scan) {
       session.extraction_running = false;
