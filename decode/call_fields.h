@@ -41,6 +41,10 @@ inline constexpr FieldSlot kUnused = 20;
 inline constexpr int kCount = 21;
 }  // namespace slot
 
+// Writes the decimal digits of value (no sign, no leading zeros) at out and returns the end.
+// REQUIRES: out has room for 20 characters.
+char* WriteDecimal(uint64_t value, char* out);
+
 class CallFields {
  public:
   CallFields();

@@ -68,9 +68,7 @@ size_t InputFile::Read(int64_t first, std::span<uint8_t> out) {
   size_t done = 0;
   while (done < out.size()) {
     int64_t position = first + static_cast<int64_t>(done);
-    if (!(position >= window_first_ && position < window_first_ + window_size_) &&
-        !Fetch(position))
-      break;
+    if (!InWindow(position) && !Fetch(position)) break;
     size_t offset = static_cast<size_t>(position - window_first_);
     size_t n = std::min(out.size() - done, static_cast<size_t>(window_size_) - offset);
     std::memcpy(out.data() + done, window_.get() + offset, n);

@@ -34,9 +34,17 @@ class InputFile {
 
   // The byte at position (1-based), or -1 when position lies outside the file.
   int ByteAt(int64_t position) {
-    if (position >= window_first_ && position < window_first_ + window_size_)
-      return window_[static_cast<size_t>(position - window_first_)];
+    if (InWindow(position)) return window_[static_cast<size_t>(position - window_first_)];
     return FetchByteAt(position);
+  }
+
+  // The bytes from position on that the read-ahead window holds, fetching them when position
+  // lies outside it: at least one byte, or none when position lies outside the file. The view
+  // is valid until the next call of a member function.
+  std::span<const uint8_t> BytesFrom(int64_t position) {
+    if (!InWindow(position) && !Fetch(position)) return {};
+    const auto offset = static_cast<size_t>(position - window_first_);
+    return {window_.get() + offset, static_cast<size_t>(window_size_) - offset};
   }
 
   // Copies the bytes at first .. first + out.size() - 1 into out and returns how many
@@ -44,6 +52,9 @@ class InputFile {
   size_t Read(int64_t first, std::span<uint8_t> out);
 
  private:
+  bool InWindow(int64_t position) const {
+    return position >= window_first_ && position < window_first_ + window_size_;
+  }
   int FetchByteAt(int64_t position);
   // Fills the window from position on; false when nothing lies there.
   bool Fetch(int64_t position);

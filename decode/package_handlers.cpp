@@ -1,6 +1,7 @@
 #include "decode/package_handlers.h"
 
-#include <charconv>
+#include <algorithm>
+#include <string_view>
 
 #include "decode/value_decoders.h"
 
@@ -8,16 +9,24 @@ namespace kavu {
 
 namespace {
 
-// The last two decimal digits of v, zero padded: 7 gives "07", 123 gives "23".
-void AppendTwoDigits(std::string& out, uint8_t v) {
-  const char pair[2] = {static_cast<char>('0' + v % 100 / 10), static_cast<char>('0' + v % 10)};
-  out.append(pair, 2);
+// Writes the last two decimal digits of v, zero padded, at out: 7 gives "07", 123 gives "23".
+char* WriteTwoDigits(uint8_t v, char* out) {
+  out[0] = static_cast<char>('0' + v % 100 / 10);
+  out[1] = static_cast<char>('0' + v % 10);
+  return out + 2;
 }
 
-void AppendNumber(std::string& out, uint32_t value) {
-  char digits[10];
-  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, end);
+// "20YY-MM-DD" or "HH:MM:SS" from three bytes: two digits each, joined by separator.
+void AssignThreeTwoDigits(std::string& out, std::string_view prefix, const uint8_t* bytes,
+                          char separator) {
+  char text[10];
+  char* end = std::copy(prefix.begin(), prefix.end(), text);
+  end = WriteTwoDigits(bytes[0], end);
+  *end++ = separator;
+  end = WriteTwoDigits(bytes[1], end);
+  *end++ = separator;
+  end = WriteTwoDigits(bytes[2], end);
+  out.assign(text, end);
 }
 
 // Unsigned numbers of fixed width at a fixed distance from the number byte.
@@ -39,11 +48,11 @@ Verdict HandleTrunk(const RecordBuffer& record, int& offset, CallFields& fields)
   ReadText6(record, start + 1, fields.Buffer(kGroupSlot));
   uint32_t trunk = *ReadUnsignedLE(record, start + 7, 2);
   if constexpr (kWithLine) {
-    std::string& text = fields.Buffer(kTrunkSlot);
-    text.clear();
-    AppendNumber(text, trunk);
-    text.push_back('-');
-    AppendNumber(text, record.At(start + 9));
+    char text[16];  // "65535-255" at most
+    char* end = WriteDecimal(trunk, text);
+    *end++ = '-';
+    end = WriteDecimal(record.At(start + 9), end);
+    fields.Buffer(kTrunkSlot).assign(text, end);
     offset = start + 10;
   } else {
     fields.SetNumber(kTrunkSlot, trunk);
@@ -57,20 +66,8 @@ Verdict HandleTrunk(const RecordBuffer& record, int& offset, CallFields& fields)
 Verdict HandleDateTimeDuration(const RecordBuffer& record, int& offset, CallFields& fields) {
   const int start = offset;
   if (!record.Covers(start + 1, 10)) return Verdict::kOutsideRecord;
-  std::string& date = fields.Buffer(slot::kDate);
-  date.assign("20");
-  AppendTwoDigits(date, record.At(start + 1));
-  date.push_back('-');
-  AppendTwoDigits(date, record.At(start + 2));
-  date.push_back('-');
-  AppendTwoDigits(date, record.At(start + 3));
-  std::string& time = fields.Buffer(slot::kTime);
-  time.clear();
-  AppendTwoDigits(time, record.At(start + 4));
-  time.push_back(':');
-  AppendTwoDigits(time, record.At(start + 5));
-  time.push_back(':');
-  AppendTwoDigits(time, record.At(start + 6));
+  AssignThreeTwoDigits(fields.Buffer(slot::kDate), "20", record.Data(start + 1), '-');
+  AssignThreeTwoDigits(fields.Buffer(slot::kTime), "", record.Data(start + 4), ':');
   fields.SetNumber(slot::kDuration, *ReadUnsignedLE(record, start + 8, 3));
   offset = start + 11;
   return Verdict::kOk;
@@ -137,9 +134,10 @@ Verdict HandleCallingNumber(const RecordBuffer& record, int& offset, CallFields&
   if (length == 0) return Verdict::kOutsideRecord;  // it would be handled again without end
   const int digit_bytes = length - 5;
   if (!record.Covers(start + 5, digit_bytes)) return Verdict::kOutsideRecord;
-  std::string& text = fields.Buffer(slot::kCallingId);
-  text.clear();
-  for (int p = start + 5; p < start + length; ++p) AppendHexByte(text, record.At(p));
+  char text[2 * RecordBuffer::kCapacity];
+  char* end = text;
+  for (int p = start + 5; p < start + length; ++p) end = WriteHexByte(record.At(p), end);
+  fields.Buffer(slot::kCallingId).assign(text, end);
   offset = start + length;
   return Verdict::kOk;
 }
@@ -149,9 +147,10 @@ Verdict HandleThirdPartyDigits(const RecordBuffer& record, int& offset, CallFiel
   if (!record.Covers(start + 6)) return Verdict::kOutsideRecord;
   const int digit_bytes = (record.At(start + 6) + 1) / 2;
   if (!record.Covers(start + 7, digit_bytes)) return Verdict::kOutsideRecord;
-  std::string& text = fields.Buffer(slot::kThirdPartyDigit);
-  text.clear();
-  for (int i = 0; i < digit_bytes; ++i) AppendHexByteUnpadded(text, record.At(start + 7 + i));
+  char text[2 * RecordBuffer::kCapacity];
+  char* end = text;
+  for (int i = 0; i < digit_bytes; ++i) end = WriteHexByteUnpadded(record.At(start + 7 + i), end);
+  fields.Buffer(slot::kThirdPartyDigit).assign(text, end);
   offset = start + 7 + digit_bytes;
   return Verdict::kOk;
 }

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <array>
+#include <cstring>
+
 #include "decode/format.h"
 
 namespace kavu {
@@ -15,6 +18,60 @@ int64_t LengthOfFile(const std::string& path) {
   return st.st_size;
 }
 
+// What the byte at the search position begins.
+enum class Framing : uint8_t { kRecord, kFiller, kBlock, kUnit32, kUnit64 };
+
+constexpr std::array<Framing, 256> MakeFramingOfByte() {
+  using namespace format;
+  std::array<Framing, 256> framing{};  // every other value begins a call record
+  framing[kFiller] = Framing::kFiller;
+  framing[kBlockStart] = Framing::kBlock;
+  framing[kUnit32Zero] = Framing::kUnit32;
+  for (int b = kUnit32First; b <= kUnit32Last; ++b) framing[b] = Framing::kUnit32;
+  for (int b = kUnit64First; b <= kUnit64Last; ++b) framing[b] = Framing::kUnit64;
+  return framing;
+}
+
+constexpr std::array<Framing, 256> kFramingOfByte = MakeFramingOfByte();
+
+// Copies the record's bytes from the read-ahead window into RecordBuffer. Records are short,
+// and a copy of variable length costs more than the record: where both the window and the
+// buffer's capacity allow, whole 64-byte blocks are copied, the part after the record landing
+// in buffer room that no read reaches (RecordBuffer covers only RecordLength + 1 bytes).
+void CopyRecord(std::span<const uint8_t> ahead, std::span<uint8_t> bytes) {
+  constexpr size_t kBlock = 64;
+  static_assert(RecordBuffer::kCapacity % kBlock == 0);
+  const size_t blocks = (bytes.size() + kBlock - 1) / kBlock;
+  if (ahead.size() < blocks * kBlock)
+    return (void)std::memcpy(bytes.data(), ahead.data(), bytes.size());
+  for (size_t i = 0; i < blocks * kBlock; i += kBlock)
+    std::memcpy(bytes.data() + i, ahead.data() + i, kBlock);
+}
+
+// The number of filler bytes at the start of ahead.
+int64_t FillerRun(std::span<const uint8_t> ahead) {
+  size_t n = 0;
+  while (n < ahead.size() && ahead[n] == format::kFiller) ++n;
+  return static_cast<int64_t>(n);
+}
+
+// Delivers the record that begins at p, whose bytes from p on the window holds in ahead.
+ScanResult DeliverRecord(ScanState& state, int64_t p, std::span<const uint8_t> ahead) {
+  const bool length_ahead = ahead.size() >= 2;
+  const int length = length_ahead ? ahead[1] : state.input.ByteAt(p + 1);
+  if (length < 0) return ScanResult::kNoMoreRecords;  // the length byte lies past the end
+  if (length == 0) return ScanResult::kInvalidFraming;
+  std::span<uint8_t> bytes = state.record.Reset(static_cast<uint8_t>(length));
+  if (length_ahead && ahead.size() >= bytes.size()) {
+    CopyRecord(ahead, bytes);
+    state.end_of_input = false;
+  } else {
+    state.end_of_input = state.input.Read(p, bytes) < bytes.size();
+  }
+  state.file_position = p + length;
+  return ScanResult::kRecord;
+}
+
 }  // namespace
 
 void ResetFileState(ScanState& state, int progress_max) {
@@ -25,36 +82,33 @@ void ResetFileState(ScanState& state, int progress_max) {
   if (progress_max != 0) state.bytes_per_step = state.file_size / progress_max;
 }
 
+// The bytes at the search position are taken from the input's read-ahead window; only a
+// probe that reaches past the window's end goes through ByteAt and Read.
 ScanResult FindNextRecord(ScanState& state) {
   using namespace format;
   InputFile& in = state.input;
   int64_t p = state.file_position;
-  for (;;) {
-    if (p < 1 || p > state.file_size) break;
-    int b = in.ByteAt(p);
-    if (b < 0) break;  // the file is shorter than its recorded size
-    if (b == kFiller) {
-      p += 1;
-    } else if (b == kBlockStart) {
-      int lo = in.ByteAt(p + 1);
-      int hi = in.ByteAt(p + 2);
-      if (lo < 0 || hi < 0) break;
-      int64_t length = 256 * hi + lo;
+  while (p >= 1 && p <= state.file_size) {
+    std::span<const uint8_t> ahead = in.BytesFrom(p);
+    if (ahead.empty()) break;  // the file is shorter than its recorded size
+    const Framing framing = kFramingOfByte[ahead[0]];
+    if (framing == Framing::kRecord) [[likely]] {
+      ScanResult result = DeliverRecord(state, p, ahead);
+      if (result == ScanResult::kNoMoreRecords) break;
+      return result;
+    }
+    if (framing == Framing::kFiller) {
+      p += FillerRun(ahead);  // a run that passes the end of the file ends the scan as well
+    } else if (framing == Framing::kBlock) {
+      const bool whole_header = ahead.size() >= 3;
+      const int lo = whole_header ? ahead[1] : in.ByteAt(p + 1);
+      const int hi = whole_header ? ahead[2] : in.ByteAt(p + 2);
+      if (lo < 0 || hi < 0) break;  // the length lies past the end of the file
+      const int64_t length = 256 * hi + lo;
       if (length == 0) return ScanResult::kInvalidFraming;
       p += length;
-    } else if (b == kUnit32Zero || (b >= kUnit32First && b <= kUnit32Last)) {
-      p += kUnit32Size;
-    } else if (b >= kUnit64First && b <= kUnit64Last) {
-      p += kUnit64Size;
     } else {
-      int length = in.ByteAt(p + 1);
-      if (length < 0) break;
-      if (length == 0) return ScanResult::kInvalidFraming;
-      std::span<uint8_t> bytes = state.record.Reset(static_cast<uint8_t>(length));
-      size_t got = in.Read(p, bytes);
-      state.end_of_input = got < bytes.size();
-      state.file_position = p + length;
-      return ScanResult::kRecord;
+      p += framing == Framing::kUnit32 ? kUnit32Size : kUnit64Size;
     }
   }
   state.continue_scan = false;

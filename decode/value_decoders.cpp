@@ -6,16 +6,30 @@ namespace kavu {
 
 namespace {
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+// The longest digit field: a count of 31 in 16 bytes.
+constexpr int kMaxDigitCount = 2 * 16;
 }  // namespace
 
+char* WriteHexByte(uint8_t byte, char* out) {
+  out[0] = kHexDigits[byte >> 4];
+  out[1] = kHexDigits[byte & 0x0F];
+  return out + 2;
+}
+
+char* WriteHexByteUnpadded(uint8_t byte, char* out) {
+  if (byte >= 0x10) *out++ = kHexDigits[byte >> 4];
+  *out++ = kHexDigits[byte & 0x0F];
+  return out;
+}
+
 void AppendHexByte(std::string& out, uint8_t byte) {
-  const char pair[2] = {kHexDigits[byte >> 4], kHexDigits[byte & 0x0F]};
-  out.append(pair, 2);
+  char pair[2];
+  out.append(pair, WriteHexByte(byte, pair));
 }
 
 void AppendHexByteUnpadded(std::string& out, uint8_t byte) {
-  if (byte >= 0x10) out.push_back(kHexDigits[byte >> 4]);
-  out.push_back(kHexDigits[byte & 0x0F]);
+  char digits[2];
+  out.append(digits, WriteHexByteUnpadded(byte, digits));
 }
 
 std::optional<PackedDigitField> LocatePackedDigits(const RecordBuffer& record, int position) {
@@ -30,10 +44,10 @@ std::optional<PackedDigitField> LocatePackedDigits(const RecordBuffer& record, i
 
 void AssignPackedDigits(const RecordBuffer& record, const PackedDigitField& field,
                         std::string& out) {
-  out.clear();
+  char text[kMaxDigitCount];
   const uint8_t* digits = record.Data(field.count_position + 1);
-  for (int i = 0; i < field.digit_bytes; ++i) AppendHexByte(out, digits[i]);
-  out.resize(static_cast<size_t>(field.count));  // an odd count drops the last low nibble
+  for (int i = 0; i < field.digit_bytes; ++i) WriteHexByte(digits[i], text + 2 * i);
+  out.assign(text, static_cast<size_t>(field.count));  // an odd count drops the last low nibble
 }
 
 bool ReadPackedDigits(const RecordBuffer& record, int& offset, std::string& out) {
@@ -48,13 +62,6 @@ bool ReadText6(const RecordBuffer& record, int start, std::string& out) {
   if (!record.Covers(start, format::kText6Length)) return false;
   out.assign(reinterpret_cast<const char*>(record.Data(start)), format::kText6Length);
   return true;
-}
-
-std::optional<uint32_t> ReadUnsignedLE(const RecordBuffer& record, int position, int width) {
-  if (!record.Covers(position, width)) return std::nullopt;
-  uint32_t value = 0;
-  for (int i = width - 1; i >= 0; --i) value = (value << 8) | record.At(position + i);
-  return value;
 }
 
 }  // namespace kavu

@@ -41,11 +41,21 @@ bool ReadText6(const RecordBuffer& record, int start, std::string& out);
 
 // ReadUnsignedLE: the width-byte (1..4) little-endian unsigned number at position, or
 // nothing when one of its bytes lies outside the record.
-std::optional<uint32_t> ReadUnsignedLE(const RecordBuffer& record, int position, int width);
+inline std::optional<uint32_t> ReadUnsignedLE(const RecordBuffer& record, int position, int width) {
+  if (!record.Covers(position, width)) return std::nullopt;
+  uint32_t value = 0;
+  for (int i = width - 1; i >= 0; --i) value = (value << 8) | record.At(position + i);
+  return value;
+}
 
 // Appends byte as exactly two upper-case hexadecimal digits (0x0A gives "0A").
 void AppendHexByte(std::string& out, uint8_t byte);
 // Appends byte in upper-case hexadecimal without a leading zero (0x05 gives "5").
 void AppendHexByteUnpadded(std::string& out, uint8_t byte);
+
+// The same two as AppendHexByte and AppendHexByteUnpadded, written at out; they return the
+// end. For decoders that build a text in a local buffer and store it in one step.
+char* WriteHexByte(uint8_t byte, char* out);
+char* WriteHexByteUnpadded(uint8_t byte, char* out);
 
 }  // namespace kavu

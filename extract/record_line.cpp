@@ -3,6 +3,7 @@
 namespace kavu {
 
 std::string_view TrimSpaces(std::string_view text) {
+  if (text.empty() || (text.front() != ' ' && text.back() != ' ')) return text;  // most values
   size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   size_t last = text.find_last_not_of(' ');
