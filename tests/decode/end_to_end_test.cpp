@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "decode/session.h"
 #include "extract/extract_click.h"
 #include "tests/fixtures/billing_bytes.h"
@@ -27,6 +30,49 @@ TEST(EndToEnd, OneRecordFileGivesTheDocumentedLine) {
   EXPECT_EQ(ReadFileText(dir.path("out.txt")), "2008-09-30,14:05:07,123,987,300,,,,\r\n");
   ASSERT_FALSE(ui.messages().empty());
   EXPECT_EQ(ui.messages().back().text, "1 Records Have Been Written from 1 File");
+}
+
+// A record that cannot be decoded, or framing that cannot end, makes the file invalid data:
+// with one file selected the run shows the critical message, writes no line for it and keeps
+// the lines written before. A probe past the end of the file ends the file quietly.
+TEST(EndToEnd, UndecodableDataEndsTheFileAsInvalidData) {
+  const Bytes good = RecordBuilder()
+                         .Owner("123")
+                         .Add(DateTimeDuration(8, 9, 30, 14, 5, 7, 300))
+                         .Add(CalledNumber("987"));
+  const Bytes timed = DateTimeDuration(9, 1, 2, 3, 4, 5, 6);
+  const std::string good_line = "2008-09-30,14:05:07,123,987,300,,,,\r\n";
+  struct Case {
+    std::string name;
+    Bytes after_good;
+    bool rejected;
+  };
+  const Case cases[] = {
+      {"RecordOfLengthZero", {0x84, 0x00, 0x80}, true},
+      {"BlockOfLengthZero", Concat({{0x81, 0x00, 0x00}, good}), true},
+      {"HeaderShorterThanItsFlags", Concat({{0x84, 0x02}, good}), true},
+      {"CallingNumberOfLengthZero",
+       Concat({RecordBuilder().NoOwner().Add(timed).Add({142, 0, 0x12, 0x34}), good}), true},
+      {"DigitsPastTheRecord",
+       Concat({RecordBuilder().NoOwner().Add(timed).Add({101, 0x1F, 0x12}), good}), true},
+      {"BlockHeaderInTheLastPosition", {0x81}, false},
+      {"RecordStartInTheLastPosition", {0x84}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ScriptedServices ui;
+    Session session(ui);
+    std::string input = dir.Write("IA.ICAMA", Concat({good, c.after_good}));
+    ExtractClicked(session, dir.path("out.txt"), DefaultPrintOptionStates(), {input});
+    EXPECT_EQ(ReadFileText(dir.path("out.txt")), good_line);
+    std::vector<std::string> texts;
+    for (const auto& message : ui.messages()) texts.push_back(message.text);
+    std::vector<std::string> expected;
+    if (c.rejected) expected.push_back("Invalid DataFile. Cann't Proceed");
+    expected.push_back("1 Records Have Been Written from 1 File");
+    EXPECT_EQ(texts, expected);
+  }
 }
 
 }  // namespace

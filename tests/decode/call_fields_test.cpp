@@ -1,0 +1,72 @@
+// The call record: slot texts, and how slots carry over from one record to the next when
+// nothing empties them in between.
+#include "decode/call_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "decode/record_decoder.h"
+#include "tests/decode/decode_harness.h"
+
+namespace kavu::decode_test {
+namespace {
+
+using namespace fixture;
+
+TEST(CallFields, NumbersAreStoredAsPlainDecimalDigits) {
+  const std::pair<uint64_t, std::string> cases[] = {
+      {0, "0"}, {7, "7"}, {300, "300"}, {16777215, "16777215"}, {4294967295u, "4294967295"}};
+  CallFields fields;
+  for (const auto& [value, text] : cases) {
+    fields.SetNumber(slot::kConnId, value);
+    EXPECT_EQ(fields.Text(slot::kConnId), text);
+  }
+}
+
+TEST(CallFields, NeverFilledAndEmptiedSlotsAreAlike) {
+  CallFields fields;
+  EXPECT_TRUE(fields.IsEmpty(slot::kUnused));
+  EXPECT_EQ(fields.Text(slot::kUnused), "");
+  fields.SetText(slot::kCalledId, "123");
+  fields.Clear(slot::kCalledId);
+  EXPECT_TRUE(fields.IsEmpty(slot::kCalledId));
+  EXPECT_EQ(fields.Text(slot::kCalledId), "");
+}
+
+void Decode(CallFields& fields, const Bytes& record) {
+  const RecordBuffer buffer = Delivered(record);
+  int offset = 0;
+  ASSERT_TRUE(DecodeRecord(buffer, offset, fields).ok());
+}
+
+TEST(CallFields, SlotsARecordDoesNotWriteKeepTheEarlierRecordsValues) {
+  CallFields fields;
+  Decode(fields, RecordBuilder().Owner("123").Add(CalledNumber("555")).Add(Charges(9)));
+  // No owner number, and a second called number that may only fill an empty slot 4.
+  Decode(fields, RecordBuilder()
+                     .NoOwner()
+                     .Add(DateTimeDuration(8, 9, 30, 14, 5, 7, 300))
+                     .Add(CalledNumberSecond("777")));
+  EXPECT_EQ(fields.Text(slot::kCallingId), "123");
+  EXPECT_EQ(fields.Text(slot::kCalledId), "555");
+  EXPECT_EQ(fields.Text(slot::kUnits), "9");
+  EXPECT_EQ(fields.Text(slot::kTime), "14:05:07");
+}
+
+TEST(CallFields, SecondCalledNumberFillsASlotEmptiedAfterTheEarlierRecord) {
+  CallFields fields;
+  Decode(fields, RecordBuilder().NoOwner().Add(CalledNumber("555")));
+  fields.Clear(slot::kCalledId);
+  Decode(fields, RecordBuilder().NoOwner().Add(CalledNumberSecond("777")));
+  EXPECT_EQ(fields.Text(slot::kCalledId), "777");
+}
+
+TEST(CallFields, CallingNumberPackageOverwritesTheOwnerNumber) {
+  CallFields fields;
+  Decode(fields, RecordBuilder().Owner("123").Add(CallingNumberHex(170, {0x98, 0x76})));
+  EXPECT_EQ(fields.Text(slot::kCallingId), "9876");
+}
+
+}  // namespace
+}  // namespace kavu::decode_test

@@ -1,0 +1,66 @@
+// Test harness for the decoding core: a record as the scanner delivers it, and a billing file
+// written out, opened and reset for scanning, so that decoding tests speak in records and
+// files rather than in buffers and handles.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "decode/call_fields.h"
+#include "decode/record_buffer.h"
+#include "decode/record_scanner.h"
+#include "decode/scan_state.h"
+#include "tests/fixtures/billing_bytes.h"
+
+namespace kavu::decode_test {
+
+using fixture::Bytes;
+using fixture::Concat;
+
+// The record as FindNextRecord delivers it when `next` follows it in the file: RecordLength
+// is record.size() (at most 255) and position RecordLength + 1 holds next.
+RecordBuffer Delivered(const Bytes& record, uint8_t next = 0);
+
+// A record without an owner number whose packages begin at position 9: the fixed header
+// [0x84][length][0][0x80][0 0 0 0] followed by packages; RecordLength is the real size.
+Bytes RecordWithPackages(const Bytes& packages);
+
+// Every slot set to a marker text, so that a test sees exactly which slots a step wrote.
+inline constexpr std::string_view kUntouched = "~";
+CallFields MarkedFields();
+// The slots whose text is no longer kUntouched.
+std::vector<FieldSlot> ChangedSlots(const CallFields& fields);
+// The text of every slot, for comparing the whole call record before and after a step.
+std::vector<std::string> SlotTexts(const CallFields& fields);
+
+// A billing file in a temporary folder, opened as the scan's input and reset as the
+// extraction run does it (progress maximum 100).
+class ScannedFile {
+ public:
+  explicit ScannedFile(const Bytes& bytes, size_t chunk_size = InputFile::kDefaultChunkSize);
+  // Opens an existing file, for files written by other means (sparse files).
+  ScannedFile(std::string path, size_t chunk_size);
+
+  ScanState& state() { return state_; }
+  const std::string& path() const { return state_.current_file; }
+
+  // The first position of the record FindNextRecord delivered last.
+  int64_t LastRecordStart() const { return state_.file_position - state_.record.length(); }
+  // Scans from the current position until FindNextRecord delivers no record: the first
+  // position of every record delivered, and how the scan ended.
+  struct Walk {
+    std::vector<int64_t> record_starts;
+    ScanResult end;
+  };
+  Walk ScanToEnd();
+
+ private:
+  void Open(size_t chunk_size);
+
+  fixture::TempDir dir_;
+  ScanState state_;
+};
+
+}  // namespace kavu::decode_test

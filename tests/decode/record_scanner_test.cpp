@@ -1,0 +1,285 @@
+// The record scanner: framing of the byte stream, what a delivered record holds, EndOfInput,
+// the end of the scan, and the per-file reset.
+#include "decode/record_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/decode/decode_harness.h"
+
+namespace kavu::decode_test {
+namespace {
+
+using fixture::FileBuilder;
+using fixture::RecordBuilder;
+
+// A record of eight bytes, the shortest the builder makes: [first][8][0][0x80][0 0 0 0].
+Bytes ShortRecord(uint8_t first = 0x84) { return RecordBuilder().FirstByte(first).NoOwner(); }
+
+// A unit or block body filled with record starts, so that a scanner that steps wrongly into
+// it delivers a record at a position the test does not expect.
+constexpr uint8_t kTrapFill = 0x84;
+
+Bytes Unit(uint8_t first, int size) {
+  Bytes unit(static_cast<size_t>(size), kTrapFill);
+  unit[0] = first;
+  return unit;
+}
+
+// Read-ahead windows: one byte, an odd size that splits records and block headers, and the
+// default. The scan must not depend on where a window ends.
+const size_t kChunkSizes[] = {1, 7, InputFile::kDefaultChunkSize};
+
+struct FramingCase {
+  std::string name;
+  Bytes file;
+  std::vector<int64_t> record_starts;
+  ScanResult end = ScanResult::kNoMoreRecords;
+};
+
+std::vector<FramingCase> FramingCases() {
+  std::vector<FramingCase> cases = {
+      {"EmptyFile", {}, {}},
+      {"FillersOnly", FileBuilder().Filler(5).bytes(), {}},
+      {"FillersBeforeRecord", FileBuilder().Filler(3).Record(ShortRecord()).bytes(), {4}},
+      {"BlockOf16AtPosition100",
+       FileBuilder().Filler(99).Block(16, kTrapFill).Record(ShortRecord()).bytes(),
+       {116}},
+      {"BlockOf256AtPosition1",
+       FileBuilder().Block(0x100, kTrapFill).Record(ShortRecord()).bytes(),
+       {257}},
+      {"BlockWithTheHighBitOfItsLengthSet",
+       FileBuilder().Block(0x9001, kTrapFill).Record(ShortRecord()).bytes(),
+       {0x9002}},
+      {"NextSearchAtStartPlusLength",
+       FileBuilder()
+           .Record(ShortRecord())
+           .Record(ShortRecord(0xFF))
+           .Filler()
+           .Record(ShortRecord())
+           .bytes(),
+       {1, 9, 18}},
+      {"EveryKindOfFramingInOneFile",
+       FileBuilder()
+           .Record(ShortRecord())
+           .Filler(2)
+           .Raw(Unit(0x02, 32))
+           .Block(5, kTrapFill)
+           .Raw(Unit(0x7B, 64))
+           .Record(ShortRecord())
+           .bytes(),
+       {1, 112}},
+      {"SkipRunsPastTheEnd",
+       FileBuilder().Record(ShortRecord()).Raw({0x81, 0x00, 0x02}).bytes(),
+       {1}},
+      // A probe for bytes past the end of the file ends the scan quietly.
+      {"BlockHeaderInTheLastPosition",
+       FileBuilder().Record(ShortRecord()).Raw({0x81}).bytes(),
+       {1}},
+      // Its low length byte 0 must not be taken for a block of length 0.
+      {"BlockHeaderInTheSecondLastPosition",
+       FileBuilder().Record(ShortRecord()).Raw({0x81, 0x00}).bytes(),
+       {1}},
+      {"RecordStartInTheLastPosition",
+       FileBuilder().Record(ShortRecord()).Raw({0x84}).bytes(),
+       {1}},
+      // A block or a record of length 0 would be found again without end: invalid framing.
+      {"BlockOfLengthZero",
+       FileBuilder().Record(ShortRecord()).Raw({0x81, 0x00, 0x00}).Record(ShortRecord()).bytes(),
+       {1},
+       ScanResult::kInvalidFraming},
+      {"RecordOfLengthZero",
+       FileBuilder().Record(ShortRecord()).Raw({0x84, 0x00, 0x80}).Record(ShortRecord()).bytes(),
+       {1},
+       ScanResult::kInvalidFraming},
+  };
+  for (uint8_t first : std::initializer_list<uint8_t>{0x00, 0x01, 0x02, 0x03})
+    cases.push_back({"Unit32First" + std::to_string(first),
+                     FileBuilder().Raw(Unit(first, 32)).Record(ShortRecord()).bytes(),
+                     {33}});
+  for (uint8_t first : std::initializer_list<uint8_t>{0x7A, 0x7B, 0x7C})
+    cases.push_back({"Unit64First" + std::to_string(first),
+                     FileBuilder().Raw(Unit(first, 64)).Record(ShortRecord()).bytes(),
+                     {65}});
+  for (uint8_t first : std::initializer_list<uint8_t>{0x04, 0x79, 0x7D, 0x7F, 0x82, 0xFF})
+    cases.push_back({"RecordFirstByte" + std::to_string(first),
+                     FileBuilder().Record(ShortRecord(first)).Record(ShortRecord()).bytes(),
+                     {1, 9}});
+  return cases;
+}
+
+TEST(RecordScanner, FramingDecidesWhereRecordsBegin) {
+  for (const FramingCase& c : FramingCases()) {
+    for (size_t chunk : kChunkSizes) {
+      SCOPED_TRACE(c.name + ", read-ahead " + std::to_string(chunk));
+      ScannedFile file(c.file, chunk);
+      ScannedFile::Walk walk = file.ScanToEnd();
+      EXPECT_EQ(walk.record_starts, c.record_starts);
+      EXPECT_EQ(walk.end, c.end);
+      // Only the end of the data stops the scan; invalid framing leaves it to the caller.
+      EXPECT_EQ(file.state().continue_scan, c.end == ScanResult::kInvalidFraming);
+    }
+  }
+}
+
+TEST(RecordScanner, InvalidFramingChangesNothing) {
+  ScannedFile file(FileBuilder().Record(ShortRecord(0x99)).Raw({0x81, 0x00, 0x00}).bytes());
+  ASSERT_EQ(FindNextRecord(file.state()), ScanResult::kRecord);
+  ASSERT_EQ(FindNextRecord(file.state()), ScanResult::kInvalidFraming);
+  EXPECT_EQ(file.state().file_position, 9);
+  EXPECT_EQ(file.state().record.At(1), 0x99);
+}
+
+TEST(RecordScanner, DeliveredRecordHoldsItsBytesAndTheByteAfterIt) {
+  // A record of length 0x40 whose first byte is at position 65, after a 64-byte unit.
+  Bytes record(0x40, 0x11);
+  record[0] = 0x84;
+  record[1] = 0x40;
+  record[63] = 0x22;
+  ScannedFile file(FileBuilder().Unit64().Record(record).Raw({0x5A, 0x08}).bytes());
+  ASSERT_EQ(FindNextRecord(file.state()), ScanResult::kRecord);
+  const RecordBuffer& buffer = file.state().record;
+  EXPECT_EQ(file.state().file_position, 129);
+  EXPECT_EQ(buffer.length(), 0x40);
+  EXPECT_EQ(buffer.size(), 65);
+  EXPECT_EQ(buffer.At(1), 0x84);
+  EXPECT_EQ(buffer.At(64), 0x22);
+  EXPECT_EQ(buffer.At(65), 0x5A);  // file position 129
+  EXPECT_FALSE(buffer.Covers(66));
+}
+
+struct EndCase {
+  std::string name;
+  Bytes file;
+  Bytes expected_buffer;  // RecordLength + 1 bytes
+  bool end_of_input;
+};
+
+TEST(RecordScanner, EndOfInputTellsWhetherTheRecordReachedTheEnd) {
+  const Bytes record = ShortRecord();
+  const Bytes cut_off = RecordBuilder().NoOwner().Add({0x11, 0x22}).Length(20);
+  const EndCase cases[] = {
+      {"EndsExactlyAtTheEnd", record, Concat({record, {0}}), true},
+      {"FollowedByOneFiller", FileBuilder().Record(record).Filler().bytes(),
+       Concat({record, {0x80}}), false},
+      {"FollowedByAnotherRecord", FileBuilder().Record(record).Record(record).bytes(),
+       Concat({record, {0x84}}), false},
+      {"CutOffByTheEnd", cut_off, Concat({cut_off, Bytes(11, 0)}), true},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScannedFile file(c.file);
+    ASSERT_EQ(FindNextRecord(file.state()), ScanResult::kRecord);
+    const RecordBuffer& buffer = file.state().record;
+    EXPECT_EQ(Bytes(buffer.Data(1), buffer.Data(1) + buffer.size()), c.expected_buffer);
+    EXPECT_EQ(EndOfInput(file.state()), c.end_of_input);
+  }
+}
+
+TEST(RecordScanner, CutOffRecordGetsZerosNotTheBytesOfAnEarlierRecord) {
+  Bytes longer(40, 0xEE);
+  longer[0] = 0x84;
+  longer[1] = 40;
+  const Bytes cut_off = RecordBuilder().NoOwner().Length(30);
+  ScannedFile file(FileBuilder().Record(longer).Record(cut_off).bytes());
+  ASSERT_EQ(FindNextRecord(file.state()), ScanResult::kRecord);
+  ASSERT_EQ(FindNextRecord(file.state()), ScanResult::kRecord);
+  const RecordBuffer& buffer = file.state().record;
+  for (int p = 9; p <= buffer.size(); ++p) EXPECT_EQ(buffer.At(p), 0) << "position " << p;
+  EXPECT_TRUE(EndOfInput(file.state()));
+}
+
+TEST(RecordScanner, RecordFollowedByOneFillerEndsTheScanAtTheNextCall) {
+  ScannedFile file(FileBuilder().Record(ShortRecord()).Filler().bytes());
+  ASSERT_EQ(FindNextRecord(file.state()), ScanResult::kRecord);
+  EXPECT_FALSE(EndOfInput(file.state()));
+  EXPECT_TRUE(file.state().continue_scan);
+  EXPECT_EQ(FindNextRecord(file.state()), ScanResult::kNoMoreRecords);
+  EXPECT_FALSE(file.state().continue_scan);
+}
+
+TEST(RecordScanner, EndOfScanKeepsTheLastRecordAndItsPosition) {
+  const Bytes last = RecordBuilder().NoOwner().Add({0x42});
+  ScannedFile file(FileBuilder().Record(ShortRecord()).Record(last).Filler(3).bytes());
+  ASSERT_EQ(file.ScanToEnd().end, ScanResult::kNoMoreRecords);
+  const RecordBuffer& buffer = file.state().record;
+  EXPECT_EQ(Bytes(buffer.Data(1), buffer.Data(1) + buffer.length()), last);
+  EXPECT_EQ(file.state().file_position, 18);
+}
+
+TEST(RecordScanner, SearchStartingAtFileSizeExaminesTheLastByte) {
+  // FileSize, not the length of the file, bounds the search: with FileSize set one below the
+  // length, a record that begins at FileSize can still be read, and one at FileSize + 1 is
+  // never looked at.
+  ScannedFile file(Bytes{0x80, 0x84, 0x84, 0x03});
+  file.state().file_size = 2;
+
+  file.state().file_position = 2;
+  ASSERT_EQ(FindNextRecord(file.state()), ScanResult::kRecord);
+  EXPECT_EQ(file.LastRecordStart(), 2);
+
+  file.state().continue_scan = true;
+  file.state().file_position = 3;
+  EXPECT_EQ(FindNextRecord(file.state()), ScanResult::kNoMoreRecords);
+  EXPECT_FALSE(file.state().continue_scan);
+}
+
+TEST(RecordScanner, SearchStartingAtFileSizePlusOneEndsTheScan) {
+  ScannedFile file(FileBuilder().Record(ShortRecord()).Record(ShortRecord()).bytes());
+  file.state().file_position = file.state().file_size + 1;
+  EXPECT_EQ(FindNextRecord(file.state()), ScanResult::kNoMoreRecords);
+  EXPECT_FALSE(file.state().continue_scan);
+}
+
+TEST(RecordScanner, SearchDoesNotLookAtContinueScan) {
+  // A Cancel between two records clears ContinueScan; the next search still delivers a record
+  // and leaves the flag as it found it.
+  ScannedFile file(FileBuilder().Record(ShortRecord()).Record(ShortRecord()).bytes());
+  file.state().continue_scan = false;
+  EXPECT_EQ(FindNextRecord(file.state()), ScanResult::kRecord);
+  EXPECT_FALSE(file.state().continue_scan);
+}
+
+struct ResetCase {
+  std::string name;
+  bool name_a_file;  // else current_file is set to `other_name`
+  std::string other_name;
+  int progress_max;
+  int64_t file_size;
+  int64_t bytes_per_step;
+};
+
+TEST(ResetFileState, StartsTheFileAndKeepsWhatItCannotWorkOut) {
+  // Before each reset: file_size 1234 and bytes_per_step 77 from an earlier file.
+  const ResetCase cases[] = {
+      {"FileOf250BytesOnBarOf100", true, "", 100, 250, 2},
+      {"BarMaximumZeroKeepsTheStep", true, "", 0, 250, 77},
+      {"NoFileNameKeepsTheSize", false, "", 100, 1234, 12},
+      {"MissingFileKeepsTheSize", false, "/nonexistent/IA.ICAMA", 100, 1234, 12},
+  };
+  fixture::TempDir dir;
+  const std::string path = dir.Write("IA.ICAMA", Bytes(250, 0x80));
+  for (const ResetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScanState state;
+    state.current_file = c.name_a_file ? path : c.other_name;
+    state.file_size = 1234;
+    state.bytes_per_step = 77;
+    state.file_position = 500;
+    state.records_read = 9;
+    state.continue_scan = false;
+    state.record_offset = 42;
+    ResetFileState(state, c.progress_max);
+    EXPECT_EQ(state.file_position, 1);
+    EXPECT_EQ(state.records_read, 0);
+    EXPECT_TRUE(state.continue_scan);
+    EXPECT_EQ(state.file_size, c.file_size);
+    EXPECT_EQ(state.bytes_per_step, c.bytes_per_step);
+    EXPECT_EQ(state.record_offset, 42);
+  }
+}
+
+}  // namespace
+}  // namespace kavu::decode_test
