@@ -19,12 +19,12 @@ namespace {
 constexpr std::string_view kProcessingFile = "Processing File  ";
 constexpr std::string_view kErrorTitle = "ERROR";
 
-// True when both paths name the same file, however spelled: the same inode when both
-// exist, else the same normalised absolute path.
+// True when both paths name the same file, however spelled: the same file when both
+// exist (hard links included), else the same normalised absolute path.
 bool NamesSameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
-  if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
   std::error_code ea, eb;
   auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ea), ea);
   auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, eb), eb);
