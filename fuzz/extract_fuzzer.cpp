@@ -2,16 +2,18 @@
 // input files made from arbitrary bytes, with questions answered at random and, sometimes, a
 // Cancel clicked at a random pump.
 //
-// Input: bytes 0-1 seed the choices (print options, files, answers, Cancel, bar maximum,
-// read-ahead size) so
-// that every run is reproducible from its input; bytes 2-3 say where the first file ends and
-// the second begins; the rest are the files' bytes.
+// Input: bytes 0-1 seed the choices (print options, files, output, answers, Cancel, bar
+// maximum, read-ahead size), so that every run is reproducible from its input; bytes 2-3 say
+// where the first file ends and the second begins; the rest are the files' bytes.
 //
 // Invariants: the run ends with every file closed and no run in progress; the output holds
 // only complete CRLF lines, as many as the summary counts, numbered from 1 when the serial
 // number is printed; a confirmed Cancel at pump k leaves at most k lines and no later pump;
 // the progress bar is never set outside 0 .. its maximum; an output path naming an input is
-// refused without touching the input.
+// refused without touching the input; on a full device the summary counts no line, and the
+// write failure is the last message before it.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -33,6 +35,7 @@ namespace {
 constexpr size_t kHeaderSize = 4;
 constexpr std::string_view kSummaryMiddle = " Records Have Been Written from ";
 constexpr std::string_view kTerminateQuestion = "Do you Want to Terminate Extraction";
+constexpr const char* kFullDevice = "/dev/full";
 
 // What the seed chose for one run.
 struct RunChoices {
@@ -40,10 +43,16 @@ struct RunChoices {
   bool two_files = false;
   bool same_file_twice = false;
   bool output_is_input = false;
-  int cancel_pump = 0;  // 0: no Cancel
+  bool output_on_full_device = false;  // every write fails
+  int cancel_pump = 0;                 // 0: no Cancel
   int progress_max = 100;
   size_t chunk_size = InputFile::kDefaultChunkSize;  // the input's read-ahead
 };
+
+bool HasFullDevice() {
+  static const bool has = ::access(kFullDevice, W_OK) == 0;
+  return has;
+}
 
 RunChoices Choose(std::minstd_rand& rng) {
   RunChoices c;
@@ -51,6 +60,7 @@ RunChoices Choose(std::minstd_rand& rng) {
   c.two_files = rng() % 2 == 0;
   c.same_file_twice = rng() % 8 == 0;
   c.output_is_input = rng() % 16 == 0;
+  c.output_on_full_device = !c.output_is_input && rng() % 16 == 0 && HasFullDevice();
   if (rng() % 4 == 0) c.cancel_pump = 1 + static_cast<int>(rng() % 8);
   constexpr int kMaxima[] = {100, 100, 100, 1, 7, 0};
   c.progress_max = kMaxima[rng() % std::size(kMaxima)];
@@ -119,7 +129,9 @@ void Run(std::span<const uint8_t> data) {
   const std::string first_bytes = first.Contents();
   std::vector<std::string> inputs{first.path()};
   if (c.two_files) inputs.push_back(c.same_file_twice ? first.path() : second.path());
-  const std::string output_path = c.output_is_input ? first.path() : output.path();
+  const std::string output_path = c.output_is_input         ? first.path()
+                                  : c.output_on_full_device ? std::string(kFullDevice)
+                                                            : output.path();
 
   ScriptedServices ui;
   ui.set_progress_max(ProgressBar::kExtraction, c.progress_max);
@@ -149,6 +161,13 @@ void Run(std::span<const uint8_t> data) {
   FUZZ_CHECK(ParseSummary(messages.back().text, lines, files));
   FUZZ_CHECK(files == static_cast<int64_t>(inputs.size()));
   FUZZ_CHECK(lines == session.records_written);
+  if (c.output_on_full_device) {
+    FUZZ_CHECK(lines == 0);
+    for (size_t i = 0; i + 1 < messages.size(); ++i)
+      if (messages[i].text == std::string("Cannot write to the output file ") + kFullDevice)
+        FUZZ_CHECK(i + 2 == messages.size());
+    return;
+  }
   for (const ScriptedServices::Message& m : messages) {
     if (m.text == kTerminateQuestion && m.answer == Answer::kYes) {
       FUZZ_CHECK(lines <= c.cancel_pump);
