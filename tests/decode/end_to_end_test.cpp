@@ -55,6 +55,8 @@ TEST(EndToEnd, UndecodableDataEndsTheFileAsInvalidData) {
        Concat({RecordBuilder().NoOwner().Add(timed).Add({142, 0, 0x12, 0x34}), good}), true},
       {"DigitsPastTheRecord",
        Concat({RecordBuilder().NoOwner().Add(timed).Add({101, 0x1F, 0x12}), good}), true},
+      // Its missing bytes read as 0, and package number 0 is invalid data.
+      {"RecordCutOffByTheEnd", RecordBuilder().NoOwner().Add(timed).Length(40), true},
       {"BlockHeaderInTheLastPosition", {0x81}, false},
       {"RecordStartInTheLastPosition", {0x84}, false},
   };
