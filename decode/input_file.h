@@ -21,7 +21,8 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile() { Close(); }
 
-  // Opens path for reading; closes any file open before. Returns false when it can't.
+  // Opens path for reading; closes any file open before. Returns false when it can't, and
+  // for anything but a regular file (a folder, a named pipe, a device).
   bool Open(const std::string& path);
   void Close();
   bool is_open() const { return fd_ >= 0; }
