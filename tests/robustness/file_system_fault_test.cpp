@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "analyse/file_analyser.h"
 #include "decode/session.h"
 #include "extract/extract_click.h"
 #include "extract/extraction_run.h"
@@ -291,6 +292,28 @@ INSTANTIATE_TEST_SUITE_P(
                               [](const std::string& p) { fs::permissions(p, fs::perms::none); },
                               true}),
     RowName<Vanishing>);
+
+// --- An input that is no regular file. ---
+
+// A named pipe among the inputs has no bytes at positions, and opening it for reading would
+// wait for a writer that never comes. It is refused like a file that cannot be opened. (An
+// alarm ends the test should the open wait after all.)
+TEST(NamedPipeInput, IsRefusedWithoutWaiting) {
+  TempDir dir;
+  const std::string pipe = dir.path("IA.ICAMA");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string good = dir.Write("good", sample::NumberedCalls(2));
+  ::alarm(20);
+  ScriptedServices ui;
+  Session session(ui);
+  ExtractClicked(session, dir.path("out.txt"), DefaultPrintOptionStates(), {pipe, good});
+  EXPECT_EQ(MessageTexts(ui),
+            (std::vector<std::string>{"Cannot open the input file " + pipe, Summary(2, 2)}));
+  ui.ClearLog();
+  AnalyseFile(session, pipe);
+  EXPECT_EQ(MessageTexts(ui), std::vector<std::string>{"Invalid Data File"});
+  ::alarm(0);
+}
 
 // --- Cancel after any record. ---
 
