@@ -22,7 +22,8 @@ constexpr auto kDigitPairs = [] {
 }();
 
 // Writes the digits of value backwards, ending just before end; returns the first digit.
-char* WriteDecimalBackwards(uint64_t value, char* end) {
+template <typename Unsigned>
+char* WriteDigitsBackwards(Unsigned value, char* end) {
   char* p = end;
   for (; value >= 100; value /= 100) {
     p -= 2;
@@ -35,6 +36,12 @@ char* WriteDecimalBackwards(uint64_t value, char* end) {
     *--p = static_cast<char>('0' + value);
   }
   return p;
+}
+
+// Most numbers fit in 32 bits, whose arithmetic is cheaper.
+char* WriteDecimalBackwards(uint64_t value, char* end) {
+  if (value <= UINT32_MAX) return WriteDigitsBackwards(static_cast<uint32_t>(value), end);
+  return WriteDigitsBackwards(value, end);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "decode/package_handlers.h"
 
-#include <algorithm>
-#include <string_view>
+#include <array>
+#include <cstring>
 
 #include "decode/value_decoders.h"
 
@@ -9,24 +9,26 @@ namespace kavu {
 
 namespace {
 
-// Writes the last two decimal digits of v, zero padded, at out: 7 gives "07", 123 gives "23".
-char* WriteTwoDigits(uint8_t v, char* out) {
-  out[0] = static_cast<char>('0' + v % 100 / 10);
-  out[1] = static_cast<char>('0' + v % 10);
-  return out + 2;
-}
+// "00" "01" ... "99".
+constexpr auto kTwoDigits = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
 
-// "20YY-MM-DD" or "HH:MM:SS" from three bytes: two digits each, joined by separator.
-void AssignThreeTwoDigits(std::string& out, std::string_view prefix, const uint8_t* bytes,
-                          char separator) {
-  char text[10];
-  char* end = std::copy(prefix.begin(), prefix.end(), text);
-  end = WriteTwoDigits(bytes[0], end);
-  *end++ = separator;
-  end = WriteTwoDigits(bytes[1], end);
-  *end++ = separator;
-  end = WriteTwoDigits(bytes[2], end);
-  out.assign(text, end);
+// Writes the last two decimal digits of v, zero padded, at out: 7 gives "07", 123 gives "23".
+void WriteTwoDigits(uint8_t v, char* out) { std::memcpy(out, &kTwoDigits[2 * (v % 100)], 2); }
+
+// Three bytes as two digits each, joined by separator: "DD-DD-DD" or "DD:DD:DD".
+void WriteThreeTwoDigits(const uint8_t* bytes, char separator, char* out) {
+  WriteTwoDigits(bytes[0], out);
+  out[2] = separator;
+  WriteTwoDigits(bytes[1], out + 3);
+  out[5] = separator;
+  WriteTwoDigits(bytes[2], out + 6);
 }
 
 // Unsigned numbers of fixed width at a fixed distance from the number byte.
@@ -66,8 +68,12 @@ Verdict HandleTrunk(const RecordBuffer& record, int& offset, CallFields& fields)
 Verdict HandleDateTimeDuration(const RecordBuffer& record, int& offset, CallFields& fields) {
   const int start = offset;
   if (!record.Covers(start + 1, 10)) return Verdict::kOutsideRecord;
-  AssignThreeTwoDigits(fields.Buffer(slot::kDate), "20", record.Data(start + 1), '-');
-  AssignThreeTwoDigits(fields.Buffer(slot::kTime), "", record.Data(start + 4), ':');
+  char date[10] = {'2', '0'};  // 20YY-MM-DD
+  WriteThreeTwoDigits(record.Data(start + 1), '-', date + 2);
+  fields.Buffer(slot::kDate).assign(date, sizeof date);
+  char time[8];  // HH:MM:SS
+  WriteThreeTwoDigits(record.Data(start + 4), ':', time);
+  fields.Buffer(slot::kTime).assign(time, sizeof time);
   fields.SetNumber(slot::kDuration, *ReadUnsignedLE(record, start + 8, 3));
   offset = start + 11;
   return Verdict::kOk;

@@ -1,5 +1,8 @@
 #include "decode/value_decoders.h"
 
+#include <array>
+#include <cstring>
+
 #include "decode/format.h"
 
 namespace kavu {
@@ -8,11 +11,21 @@ namespace {
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 // The longest digit field: a count of 31 in 16 bytes.
 constexpr int kMaxDigitCount = 2 * 16;
+
+// "00" "01" ... "FF": the two digits of every byte.
+constexpr auto kHexPairs = [] {
+  std::array<char, 512> pairs{};
+  for (int b = 0; b < 256; ++b) {
+    pairs[2 * b] = kHexDigits[b >> 4];
+    pairs[2 * b + 1] = kHexDigits[b & 0x0F];
+  }
+  return pairs;
+}();
+
 }  // namespace
 
 char* WriteHexByte(uint8_t byte, char* out) {
-  out[0] = kHexDigits[byte >> 4];
-  out[1] = kHexDigits[byte & 0x0F];
+  std::memcpy(out, &kHexPairs[2 * byte], 2);
   return out + 2;
 }
 
