@@ -31,7 +31,7 @@ constexpr int kProgressMax = 100;
 constexpr int64_t kRecordsWithValueChecks = 8;
 
 size_t ChunkSizeFrom(uint8_t byte) {
-  if (byte < 128) return size_t{1} + byte % 32;  // 1 .. 32 bytes
+  if (byte < 64) return size_t{1} + byte % 32;  // 1 .. 32 bytes
   return InputFile::kDefaultChunkSize;
 }
 
