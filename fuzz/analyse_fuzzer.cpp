@@ -30,7 +30,7 @@ int BarMaximumFrom(uint8_t byte) {
 }
 
 size_t ChunkSizeFrom(uint8_t byte) {
-  const size_t pick = byte >> 3;  // 0 .. 31
+  const size_t pick = byte >> 3;      // 0 .. 31
   if (pick < 2) return 1 + 6 * pick;  // record and block boundaries across fetches
   if (pick < 24) return 4096;
   return InputFile::kDefaultChunkSize;
