@@ -10,6 +10,17 @@ std::string_view TrimSpaces(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+namespace {
+
+// TrimSpaces with its common case, a value without a space at either end, decided inline:
+// a line asks it for every selected slot.
+std::string_view Trimmed(std::string_view text) {
+  if (text.empty() || (text.front() != ' ' && text.back() != ' ')) return text;
+  return TrimSpaces(text);
+}
+
+}  // namespace
+
 bool WriteRecordLine(Session& session) {
   CallFields& fields = session.fields;
   if (fields.IsEmpty(slot::kTime)) return !session.output.failed();
@@ -18,10 +29,10 @@ bool WriteRecordLine(Session& session) {
   const SelectedFields& selected = session.selected_fields;
   OutputFile& out = session.output;
   for (int k = 1; k < selected.count; ++k) {
-    out.Append(TrimSpaces(fields.Text(selected.entries[k])));
+    out.Append(Trimmed(fields.Text(selected.entries[k])));
     out.Append(',');
   }
-  out.Append(TrimSpaces(fields.Text(selected.entries[selected.count])));
+  out.Append(Trimmed(fields.Text(selected.entries[selected.count])));
   bool ok = out.EndLine();
   FinishRecord(session);
   return ok;
