@@ -35,7 +35,7 @@ class SilentServices : public InteractionServices {
   void EndProgram() override {}
 };
 
-constexpr int64_t kRecords = 100000;
+constexpr int64_t kRecords = 400000;
 
 // The generated file, written once per process into the temporary folder.
 const std::string& SampleFile() {
@@ -57,9 +57,11 @@ const std::string& SampleFile() {
 enum class Stage { kScan, kDecode, kLine };
 
 // Runs the stage over every record of the file, once per benchmark iteration.
-void RunRecordPath(benchmark::State& state, Stage stage, const PrintOptionStates& fields) {
+void RunRecordPath(benchmark::State& state, Stage stage, const PrintOptionStates& fields,
+                   size_t read_chunk = InputFile::kDefaultChunkSize) {
   SilentServices ui;
   Session session(ui);
+  session.scan.input.set_chunk_size(read_chunk);
   CollectSelectedFields(fields, session.selected_fields);
   ScanState& scan = session.scan;
   scan.current_file = SampleFile();
@@ -89,8 +91,10 @@ PrintOptionStates AllFields() {
   return states;
 }
 
+// The scan alone, by the size of the input's read-ahead chunk (the argument, in bytes).
 void BM_Scan(benchmark::State& state) {
-  RunRecordPath(state, Stage::kScan, DefaultPrintOptionStates());
+  RunRecordPath(state, Stage::kScan, DefaultPrintOptionStates(),
+                static_cast<size_t>(state.range(0)));
 }
 void BM_ScanDecode(benchmark::State& state) {
   RunRecordPath(state, Stage::kDecode, DefaultPrintOptionStates());
@@ -102,7 +106,7 @@ void BM_ScanDecodeLineAllFields(benchmark::State& state) {
   RunRecordPath(state, Stage::kLine, AllFields());
 }
 
-BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond)->RangeMultiplier(4)->Range(16 << 10, 4 << 20);
 BENCHMARK(BM_ScanDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanDecodeLineDefaultFields)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanDecodeLineAllFields)->Unit(benchmark::kMillisecond);
