@@ -74,6 +74,11 @@ QWidget* ExtractorPage::BuildInputFiles(QWidget* parent) {
   grid->addWidget(file1_, 0, 1, 2, 1);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
+  // The two columns share the frame equally, whatever the lists hold: a deep folder or a
+  // long file name must not push the other list aside.
+  for (QWidget* list : {static_cast<QWidget*>(drive1_), static_cast<QWidget*>(dir1_),
+                        static_cast<QWidget*>(file1_)})
+    list->setSizePolicy(QSizePolicy::Ignored, list->sizePolicy().verticalPolicy());
   return frame;
 }
 
