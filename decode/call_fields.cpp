@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace kavu {
 
 namespace {
-
-// The longest text a slot can take: package 142/170 with L = 255 gives 250 digit bytes.
-constexpr size_t kSlotCapacity = 512;
 
 // "00" "01" ... "99": two digits at a time.
 constexpr auto kDigitPairs = [] {
@@ -44,23 +42,36 @@ char* WriteDecimalBackwards(uint64_t value, char* end) {
   return WriteDigitsBackwards(value, end);
 }
 
-}  // namespace
-
-CallFields::CallFields() {
-  for (auto& text : slots_) text.reserve(kSlotCapacity);
+// The number of decimal digits of value (1 for 0), from its bit width and one comparison:
+// bit_width * log10(2), with log10(2) taken as 1233 / 4096, is the count or one short of it.
+int DecimalDigitCount(uint64_t value) {
+  static constexpr auto kPowersOfTen = [] {
+    std::array<uint64_t, 20> powers{};
+    uint64_t power = 1;
+    for (uint64_t& p : powers) {
+      p = power;
+      power *= 10;
+    }
+    return powers;
+  }();
+  const int guess = (static_cast<int>(std::bit_width(value | 1)) * 1233) >> 12;
+  return guess + ((value | 1) >= kPowersOfTen[guess]);
 }
 
+}  // namespace
+
 char* WriteDecimal(uint64_t value, char* out) {
-  char digits[20];
-  char* const end = digits + sizeof digits;
-  const char* first = WriteDecimalBackwards(value, end);
-  return std::copy(first, static_cast<const char*>(end), out);
+  char* const end = out + DecimalDigitCount(value);
+  WriteDecimalBackwards(value, end);
+  return end;
+}
+
+void CallFields::SetText(FieldSlot s, std::string_view text) {
+  SetEnd(s, std::copy(text.begin(), text.end(), Begin(s)));
 }
 
 void CallFields::SetNumber(FieldSlot s, uint64_t value) {
-  char digits[20];
-  char* const end = digits + sizeof digits;
-  slots_[s].assign(WriteDecimalBackwards(value, end), end);
+  SetEnd(s, WriteDecimal(value, Begin(s)));
 }
 
 }  // namespace kavu

@@ -2,14 +2,14 @@
 // header and the package handlers fill and the output line and the analyser read.
 //
 // Every slot is kept as its text: a number is stored as its decimal digits, and a slot that
-// was never filled reads as empty text, exactly like one set to empty text. One CallFields
-// lives in the Session and is reused for every record: its slots keep their capacity, so
-// decoding allocates nothing per record.
+// was never filled reads as empty text, exactly like one set to empty text. Each slot holds
+// its text in place, in room for the longest text any slot can take, so decoding allocates
+// nothing and a reader may copy a fixed number of bytes from a slot's start without a check.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace kavu {
@@ -47,20 +47,29 @@ char* WriteDecimal(uint64_t value, char* out);
 
 class CallFields {
  public:
-  CallFields();
+  // The longest text a slot can take: package 142/170 with L = 255 gives 250 digit bytes.
+  static constexpr size_t kSlotCapacity = 512;
 
   // REQUIRES: 0 <= s < slot::kCount for every slot argument below.
-  std::string_view Text(FieldSlot s) const { return slots_[s]; }
-  bool IsEmpty(FieldSlot s) const { return slots_[s].empty(); }
-  void SetText(FieldSlot s, std::string_view text) { slots_[s].assign(text); }
+  std::string_view Text(FieldSlot s) const { return {text_[s].data(), length_[s]}; }
+  bool IsEmpty(FieldSlot s) const { return length_[s] == 0; }
+  // REQUIRES: text.size() <= kSlotCapacity.
+  void SetText(FieldSlot s, std::string_view text);
   // Stores the decimal digits of value: no sign, no leading zeros.
   void SetNumber(FieldSlot s, uint64_t value);
-  void Clear(FieldSlot s) { slots_[s].clear(); }
-  // The slot's text buffer, for decoders that build a text in place.
-  std::string& Buffer(FieldSlot s) { return slots_[s]; }
+  void Clear(FieldSlot s) { length_[s] = 0; }
+
+  // For decoders that build a text in place: they write at most kSlotCapacity characters
+  // from Begin(s) on, then SetEnd(s, end) makes them the slot's text.
+  char* Begin(FieldSlot s) { return text_[s].data(); }
+  void SetEnd(FieldSlot s, const char* end) {
+    length_[s] = static_cast<uint16_t>(end - text_[s].data());
+  }
 
  private:
-  std::array<std::string, slot::kCount> slots_;
+  std::array<uint16_t, slot::kCount> length_{};
+  // Zeroed once, so that bytes past a slot's text, which a fixed-size copy may read, are known.
+  std::array<std::array<char, kSlotCapacity>, slot::kCount> text_{};
 };
 
 }  // namespace kavu

@@ -47,14 +47,12 @@ template <FieldSlot kGroupSlot, FieldSlot kTrunkSlot, bool kWithLine>
 Verdict HandleTrunk(const RecordBuffer& record, int& offset, CallFields& fields) {
   const int start = offset;
   if (!record.Covers(start + 1, kWithLine ? 9 : 8)) return Verdict::kOutsideRecord;
-  ReadText6(record, start + 1, fields.Buffer(kGroupSlot));
+  ReadText6(record, start + 1, fields, kGroupSlot);
   uint32_t trunk = *ReadUnsignedLE(record, start + 7, 2);
   if constexpr (kWithLine) {
-    char text[16];  // "65535-255" at most
-    char* end = WriteDecimal(trunk, text);
+    char* end = WriteDecimal(trunk, fields.Begin(kTrunkSlot));  // "65535-255" at most
     *end++ = '-';
-    end = WriteDecimal(record.At(start + 9), end);
-    fields.Buffer(kTrunkSlot).assign(text, end);
+    fields.SetEnd(kTrunkSlot, WriteDecimal(record.At(start + 9), end));
     offset = start + 10;
   } else {
     fields.SetNumber(kTrunkSlot, trunk);
@@ -68,12 +66,14 @@ Verdict HandleTrunk(const RecordBuffer& record, int& offset, CallFields& fields)
 Verdict HandleDateTimeDuration(const RecordBuffer& record, int& offset, CallFields& fields) {
   const int start = offset;
   if (!record.Covers(start + 1, 10)) return Verdict::kOutsideRecord;
-  char date[10] = {'2', '0'};  // 20YY-MM-DD
+  char* date = fields.Begin(slot::kDate);  // 20YY-MM-DD
+  date[0] = '2';
+  date[1] = '0';
   WriteThreeTwoDigits(record.Data(start + 1), '-', date + 2);
-  fields.Buffer(slot::kDate).assign(date, sizeof date);
-  char time[8];  // HH:MM:SS
+  fields.SetEnd(slot::kDate, date + 10);
+  char* time = fields.Begin(slot::kTime);  // HH:MM:SS
   WriteThreeTwoDigits(record.Data(start + 4), ':', time);
-  fields.Buffer(slot::kTime).assign(time, sizeof time);
+  fields.SetEnd(slot::kTime, time + 8);
   fields.SetNumber(slot::kDuration, *ReadUnsignedLE(record, start + 8, 3));
   offset = start + 11;
   return Verdict::kOk;
@@ -81,8 +81,7 @@ Verdict HandleDateTimeDuration(const RecordBuffer& record, int& offset, CallFiel
 
 Verdict HandleCalledNumber(const RecordBuffer& record, int& offset, CallFields& fields) {
   int position = offset + 1;
-  if (!ReadPackedDigits(record, position, fields.Buffer(slot::kCalledId)))
-    return Verdict::kOutsideRecord;
+  if (!ReadPackedDigits(record, position, fields, slot::kCalledId)) return Verdict::kOutsideRecord;
   offset = position;
   return Verdict::kOk;
 }
@@ -140,10 +139,10 @@ Verdict HandleCallingNumber(const RecordBuffer& record, int& offset, CallFields&
   if (length == 0) return Verdict::kOutsideRecord;  // it would be handled again without end
   const int digit_bytes = length - 5;
   if (!record.Covers(start + 5, digit_bytes)) return Verdict::kOutsideRecord;
-  char text[2 * RecordBuffer::kCapacity];
-  char* end = text;
+  static_assert(2 * RecordBuffer::kCapacity <= CallFields::kSlotCapacity);
+  char* end = fields.Begin(slot::kCallingId);
   for (int p = start + 5; p < start + length; ++p) end = WriteHexByte(record.At(p), end);
-  fields.Buffer(slot::kCallingId).assign(text, end);
+  fields.SetEnd(slot::kCallingId, end);
   offset = start + length;
   return Verdict::kOk;
 }
@@ -153,10 +152,9 @@ Verdict HandleThirdPartyDigits(const RecordBuffer& record, int& offset, CallFiel
   if (!record.Covers(start + 6)) return Verdict::kOutsideRecord;
   const int digit_bytes = (record.At(start + 6) + 1) / 2;
   if (!record.Covers(start + 7, digit_bytes)) return Verdict::kOutsideRecord;
-  char text[2 * RecordBuffer::kCapacity];
-  char* end = text;
+  char* end = fields.Begin(slot::kThirdPartyDigit);
   for (int i = 0; i < digit_bytes; ++i) end = WriteHexByteUnpadded(record.At(start + 7 + i), end);
-  fields.Buffer(slot::kThirdPartyDigit).assign(text, end);
+  fields.SetEnd(slot::kThirdPartyDigit, end);
   offset = start + 7 + digit_bytes;
   return Verdict::kOk;
 }
@@ -164,8 +162,7 @@ Verdict HandleThirdPartyDigits(const RecordBuffer& record, int& offset, CallFiel
 Verdict HandleCalledNumberSecond(const RecordBuffer& record, int& offset, CallFields& fields) {
   std::optional<PackedDigitField> field = LocatePackedDigits(record, offset + 4);
   if (!field) return Verdict::kOutsideRecord;
-  if (fields.IsEmpty(slot::kCalledId))
-    AssignPackedDigits(record, *field, fields.Buffer(slot::kCalledId));
+  if (fields.IsEmpty(slot::kCalledId)) AssignPackedDigits(record, *field, fields, slot::kCalledId);
   offset = field->end();
   return Verdict::kOk;
 }

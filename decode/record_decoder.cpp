@@ -57,8 +57,7 @@ Verdict DecodeRecordHeader(const RecordBuffer& record, int& offset, CallFields& 
     return Verdict::kOk;
   }
   int position = kOwnerNumberPosition;
-  if (!ReadPackedDigits(record, position, fields.Buffer(slot::kCallingId)))
-    return Verdict::kOutsideRecord;
+  if (!ReadPackedDigits(record, position, fields, slot::kCallingId)) return Verdict::kOutsideRecord;
   offset = position;
   return Verdict::kOk;
 }

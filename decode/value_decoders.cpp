@@ -35,16 +35,6 @@ char* WriteHexByteUnpadded(uint8_t byte, char* out) {
   return out;
 }
 
-void AppendHexByte(std::string& out, uint8_t byte) {
-  char pair[2];
-  out.append(pair, WriteHexByte(byte, pair));
-}
-
-void AppendHexByteUnpadded(std::string& out, uint8_t byte) {
-  char digits[2];
-  out.append(digits, WriteHexByteUnpadded(byte, digits));
-}
-
 std::optional<PackedDigitField> LocatePackedDigits(const RecordBuffer& record, int position) {
   if (!record.Covers(position)) return std::nullopt;
   uint8_t count_byte = record.At(position);
@@ -56,24 +46,26 @@ std::optional<PackedDigitField> LocatePackedDigits(const RecordBuffer& record, i
 }
 
 void AssignPackedDigits(const RecordBuffer& record, const PackedDigitField& field,
-                        std::string& out) {
-  char text[kMaxDigitCount];
+                        CallFields& fields, FieldSlot s) {
+  static_assert(kMaxDigitCount <= CallFields::kSlotCapacity);
+  char* text = fields.Begin(s);
   const uint8_t* digits = record.Data(field.count_position + 1);
   for (int i = 0; i < field.digit_bytes; ++i) WriteHexByte(digits[i], text + 2 * i);
-  out.assign(text, static_cast<size_t>(field.count));  // an odd count drops the last low nibble
+  fields.SetEnd(s, text + field.count);  // an odd count drops the last low nibble
 }
 
-bool ReadPackedDigits(const RecordBuffer& record, int& offset, std::string& out) {
+bool ReadPackedDigits(const RecordBuffer& record, int& offset, CallFields& fields, FieldSlot s) {
   std::optional<PackedDigitField> field = LocatePackedDigits(record, offset);
   if (!field) return false;
-  AssignPackedDigits(record, *field, out);
+  AssignPackedDigits(record, *field, fields, s);
   offset = field->end();
   return true;
 }
 
-bool ReadText6(const RecordBuffer& record, int start, std::string& out) {
+bool ReadText6(const RecordBuffer& record, int start, CallFields& fields, FieldSlot s) {
   if (!record.Covers(start, format::kText6Length)) return false;
-  out.assign(reinterpret_cast<const char*>(record.Data(start)), format::kText6Length);
+  std::memcpy(fields.Begin(s), record.Data(start), format::kText6Length);
+  fields.SetEnd(s, fields.Begin(s) + format::kText6Length);
   return true;
 }
 

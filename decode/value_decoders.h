@@ -7,8 +7,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
+#include "decode/call_fields.h"
 #include "decode/record_buffer.h"
 
 namespace kavu {
@@ -26,18 +26,19 @@ struct PackedDigitField {
 // one of its digit bytes lies outside the record.
 std::optional<PackedDigitField> LocatePackedDigits(const RecordBuffer& record, int position);
 
-// Sets out to the field's digits as upper-case hexadecimal characters (0-9, A-F).
+// Sets slot s to the field's digits as upper-case hexadecimal characters (0-9, A-F).
 // REQUIRES: field was located in record.
 void AssignPackedDigits(const RecordBuffer& record, const PackedDigitField& field,
-                        std::string& out);
+                        CallFields& fields, FieldSlot s);
 
-// ReadPackedDigits: reads the digit field at offset into out and moves offset past it.
-// Returns false, with out and offset unchanged, when the field is not inside the record.
-bool ReadPackedDigits(const RecordBuffer& record, int& offset, std::string& out);
+// ReadPackedDigits: reads the digit field at offset into slot s and moves offset past it.
+// Returns false, with the slot and offset unchanged, when the field is not inside the record.
+bool ReadPackedDigits(const RecordBuffer& record, int& offset, CallFields& fields, FieldSlot s);
 
-// ReadText6: the six bytes at start, one character each, untranslated (a 0 byte stays a
-// character and trailing spaces stay). Returns false, out unchanged, outside the record.
-bool ReadText6(const RecordBuffer& record, int start, std::string& out);
+// ReadText6: the six bytes at start into slot s, one character each, untranslated (a 0 byte
+// stays a character and trailing spaces stay). Returns false, the slot unchanged, outside
+// the record.
+bool ReadText6(const RecordBuffer& record, int start, CallFields& fields, FieldSlot s);
 
 // ReadUnsignedLE: the width-byte (1..4) little-endian unsigned number at position, or
 // nothing when one of its bytes lies outside the record.
@@ -48,14 +49,11 @@ inline std::optional<uint32_t> ReadUnsignedLE(const RecordBuffer& record, int po
   return value;
 }
 
-// Appends byte as exactly two upper-case hexadecimal digits (0x0A gives "0A").
-void AppendHexByte(std::string& out, uint8_t byte);
-// Appends byte in upper-case hexadecimal without a leading zero (0x05 gives "5").
-void AppendHexByteUnpadded(std::string& out, uint8_t byte);
-
-// The same two as AppendHexByte and AppendHexByteUnpadded, written at out; they return the
-// end. For decoders that build a text in a local buffer and store it in one step.
+// Writes byte at out as exactly two upper-case hexadecimal digits (0x0A gives "0A"), and
+// returns the end.
 char* WriteHexByte(uint8_t byte, char* out);
+// Writes byte at out in upper-case hexadecimal without a leading zero (0x05 gives "5"), and
+// returns the end.
 char* WriteHexByteUnpadded(uint8_t byte, char* out);
 
 }  // namespace kavu

@@ -37,13 +37,9 @@ bool OutputFile::Close() {
 
 void OutputFile::FlushOrFail() {
   if (used_ == 0) return;
-  if (!failed_ && fd_ >= 0) WriteOut(buffer_.get(), used_, true);
+  if (!failed_ && fd_ >= 0) WriteOut(used_);
   std::fill_n(line_ends_.get(), (used_ + 63) / 64, uint64_t{0});
   used_ = 0;
-}
-
-void OutputFile::AppendLarge(std::string_view bytes) {
-  if (!failed_ && fd_ >= 0) WriteOut(bytes.data(), bytes.size(), false);
 }
 
 int64_t OutputFile::CountLineEnds(size_t first, size_t end, size_t& last_end) const {
@@ -59,16 +55,15 @@ int64_t OutputFile::CountLineEnds(size_t first, size_t end, size_t& last_end) co
   return count;
 }
 
-bool OutputFile::WriteOut(const char* data, size_t size, bool from_buffer) {
+bool OutputFile::WriteOut(size_t size) {
   size_t done = 0;
   while (done < size) {
-    ssize_t n = ::write(fd_, data + done, size - done);
+    ssize_t n = ::write(fd_, buffer_.get() + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     size_t last_end = 0;
     const size_t end = done + static_cast<size_t>(n);
-    if (const int64_t line_ends = from_buffer ? CountLineEnds(done, end, last_end) : 0;
-        line_ends > 0) {
+    if (const int64_t line_ends = CountLineEnds(done, end, last_end); line_ends > 0) {
       lines_written_ += line_ends;
       whole_lines_end_ = bytes_written_ + static_cast<int64_t>(last_end - done);
     }

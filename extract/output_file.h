@@ -3,6 +3,9 @@
 // failed write the summary names only lines that are really there; a line that reached the
 // file only in part is cut off again, so the file holds whole lines only. A line ends where
 // EndLine ended it: a line feed inside a value (a trunk group's raw bytes) ends no line.
+//
+// A line is formed straight in the buffer: ReserveLine gives room for it, the caller writes
+// its bytes there with plain stores, and EndLine closes it.
 #pragma once
 
 #include <cstddef>
@@ -31,22 +34,22 @@ class OutputFile {
   bool is_open() const { return fd_ >= 0; }
   bool failed() const { return failed_; }
 
-  // Appends bytes to the current line. Never fails by itself: a failure shows at the flush.
-  void Append(std::string_view bytes) {
-    if (bytes.size() > kBufferSize - used_) FlushOrFail();
-    if (bytes.size() > kBufferSize - used_) return AppendLarge(bytes);
-    std::char_traits<char>::copy(buffer_.get() + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
+  // Room for a line of at most `size` bytes, CR LF included, in the buffer; flushes first
+  // when the buffer has less. Never fails by itself: a failure shows at the flush.
+  // REQUIRES: size <= kBufferSize.
+  char* ReserveLine(size_t size) {
+    if (size > kBufferSize - used_) FlushOrFail();
+    return buffer_.get() + used_;
   }
-  void Append(char c) {
-    if (used_ == kBufferSize) FlushOrFail();
-    buffer_[used_++] = c;
-  }
-  // Ends the current line with CR LF. Returns false once writing has failed.
-  bool EndLine() {
-    Append(std::string_view("\r\n", 2));
-    const size_t lf = used_ - 1;  // two bytes always land in the buffer
+  // Ends the line written from the last ReserveLine up to `end` with CR LF.
+  // Returns false once writing has failed.
+  // REQUIRES: end lies in the room ReserveLine gave, two bytes before its end at most.
+  bool EndLine(char* end) {
+    end[0] = '\r';
+    end[1] = '\n';
+    const size_t lf = static_cast<size_t>(end + 1 - buffer_.get());
     line_ends_[lf / 64] |= uint64_t{1} << (lf % 64);
+    used_ = lf + 1;
     return !failed_;
   }
 
@@ -55,10 +58,9 @@ class OutputFile {
 
  private:
   void FlushOrFail();
-  void AppendLarge(std::string_view bytes);
-  // Writes bytes to the file; false on a failure. When they are the buffer's, counts the
-  // line ends among the bytes that reach it.
-  bool WriteOut(const char* data, size_t size, bool from_buffer);
+  // Writes the buffer's first `size` bytes to the file, counting the line ends among the
+  // bytes that reach it; false on a failure.
+  bool WriteOut(size_t size);
   // Line ends among buffer positions first .. end - 1; last_end is set just past the last.
   int64_t CountLineEnds(size_t first, size_t end, size_t& last_end) const;
   // After a failed write: truncates the file after its last whole line (a file we opened).

@@ -68,21 +68,23 @@ void CheckDecodingStaysInside(const RecordBuffer& record) {
 }
 
 void CheckValueDecoders(const RecordBuffer& record) {
-  std::string text;
+  constexpr FieldSlot kSlot = slot::kCalledId;
+  CallFields fields;
   for (int p = -1; p <= record.size() + 1; ++p) {
     for (int width = 1; width <= 4; ++width)
       FUZZ_CHECK(ReadUnsignedLE(record, p, width).has_value() == record.Covers(p, width));
 
-    text = "unchanged";
-    const bool read = ReadText6(record, p, text);
+    fields.SetText(kSlot, "unchanged");
+    const bool read = ReadText6(record, p, fields, kSlot);
     FUZZ_CHECK(read == record.Covers(p, 6));
-    FUZZ_CHECK(read ? text.size() == 6 : text == "unchanged");
+    FUZZ_CHECK(read ? fields.Text(kSlot).size() == 6 : fields.Text(kSlot) == "unchanged");
 
     std::optional<PackedDigitField> field = LocatePackedDigits(record, p);
     int offset = p;
-    text = "unchanged";
-    const bool digits = ReadPackedDigits(record, offset, text);
+    fields.SetText(kSlot, "unchanged");
+    const bool digits = ReadPackedDigits(record, offset, fields, kSlot);
     FUZZ_CHECK(digits == field.has_value());
+    const std::string_view text = fields.Text(kSlot);
     if (!digits) {
       FUZZ_CHECK(offset == p && text == "unchanged");
       continue;
@@ -90,7 +92,7 @@ void CheckValueDecoders(const RecordBuffer& record) {
     FUZZ_CHECK(record.Covers(field->count_position, field->end() - field->count_position));
     FUZZ_CHECK(offset == field->end());
     FUZZ_CHECK(static_cast<int>(text.size()) == field->count);
-    FUZZ_CHECK(text.find_first_not_of("0123456789ABCDEF") == std::string::npos);
+    FUZZ_CHECK(text.find_first_not_of("0123456789ABCDEF") == std::string_view::npos);
   }
 }
 

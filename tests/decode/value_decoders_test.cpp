@@ -16,6 +16,9 @@ RecordBuffer FieldAt(int at, const Bytes& field, uint8_t next = 0) {
   return Delivered(Concat({Bytes(static_cast<size_t>(at - 1), 0xAA), field}), next);
 }
 
+// The slot the decoders write to in these tests; any slot would do.
+constexpr FieldSlot kSlot = slot::kCalledId;
+
 Bytes Repeated(size_t count, uint8_t byte) { return Bytes(count, byte); }
 
 std::string Pairs(const std::string& pair, int count) {
@@ -49,9 +52,10 @@ TEST(ReadPackedDigits, ReadsTheDigitsAndMovesPastTheField) {
     SCOPED_TRACE(c.name);
     const RecordBuffer record = FieldAt(8, Concat({c.field, {0x99}}));
     int offset = 8;
-    std::string out = "old";
-    ASSERT_TRUE(ReadPackedDigits(record, offset, out));
-    EXPECT_EQ(out, c.digits);
+    CallFields fields;
+    fields.SetText(kSlot, "old");
+    ASSERT_TRUE(ReadPackedDigits(record, offset, fields, kSlot));
+    EXPECT_EQ(fields.Text(kSlot), c.digits);
     EXPECT_EQ(offset, 8 + c.moved);
   }
 }
@@ -60,9 +64,9 @@ TEST(ReadPackedDigits, FieldMayEndOnTheByteAfterTheRecord) {
   // The last digit byte is position RecordLength + 1, the byte that follows the record.
   const RecordBuffer record = FieldAt(8, {0x04, 0x12}, 0x34);
   int offset = 8;
-  std::string out;
-  ASSERT_TRUE(ReadPackedDigits(record, offset, out));
-  EXPECT_EQ(out, "1234");
+  CallFields fields;
+  ASSERT_TRUE(ReadPackedDigits(record, offset, fields, kSlot));
+  EXPECT_EQ(fields.Text(kSlot), "1234");
   EXPECT_EQ(offset, 11);
 }
 
@@ -82,9 +86,10 @@ TEST(ReadPackedDigits, FieldOutsideTheRecordIsRefusedAndNothingChanges) {
     SCOPED_TRACE(c.name);
     const RecordBuffer record = FieldAt(8, c.field);
     int offset = c.at;
-    std::string out = "old";
-    EXPECT_FALSE(ReadPackedDigits(record, offset, out));
-    EXPECT_EQ(out, "old");
+    CallFields fields;
+    fields.SetText(kSlot, "old");
+    EXPECT_FALSE(ReadPackedDigits(record, offset, fields, kSlot));
+    EXPECT_EQ(fields.Text(kSlot), "old");
     EXPECT_EQ(offset, c.at);
   }
 }
@@ -137,20 +142,20 @@ TEST(ReadText6, KeepsEveryByteAsOneCharacter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const RecordBuffer record = FieldAt(10, Concat({c.bytes, {0x5A}}));
-    std::string out;
-    ASSERT_TRUE(ReadText6(record, 10, out));
-    EXPECT_EQ(out, c.text);
+    CallFields fields;
+    ASSERT_TRUE(ReadText6(record, 10, fields, kSlot));
+    EXPECT_EQ(fields.Text(kSlot), c.text);
   }
 }
 
 TEST(ReadText6, NameReachingPastTheByteAfterTheRecordIsRefused) {
   const RecordBuffer record = FieldAt(10, {'A', 'B', 'C', 'D', 'E'}, 'F');
-  std::string out = "old";
-  ASSERT_TRUE(ReadText6(record, 10, out));
-  EXPECT_EQ(out, "ABCDEF");
-  out = "old";
-  EXPECT_FALSE(ReadText6(record, 11, out));
-  EXPECT_EQ(out, "old");
+  CallFields fields;
+  ASSERT_TRUE(ReadText6(record, 10, fields, kSlot));
+  EXPECT_EQ(fields.Text(kSlot), "ABCDEF");
+  fields.SetText(kSlot, "old");
+  EXPECT_FALSE(ReadText6(record, 11, fields, kSlot));
+  EXPECT_EQ(fields.Text(kSlot), "old");
 }
 
 }  // namespace

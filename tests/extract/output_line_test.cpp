@@ -129,6 +129,48 @@ TEST(OutputLine, ValuesAreTrimmedOfSpacesOnly) {
   }
 }
 
+// A call whose calling number has `digit_bytes` bytes of 0x98 (two characters each), between
+// two short values on the line.
+Bytes CallWithCallingNumber(size_t digit_bytes) {
+  return RecordBuilder()
+      .NoOwner()
+      .Add(DateTimeDuration(8, 9, 30, 14, 5, 7, 300))
+      .Add(CallingNumberHex(170, Bytes(digit_bytes, 0x98)))
+      .Add(ConnectionId(7));
+}
+
+std::string Repeated98(size_t digit_bytes) {
+  std::string digits;
+  for (size_t i = 0; i < digit_bytes; ++i) digits += "98";
+  return digits;
+}
+
+TEST(OutputLine, ValuesOfEveryLengthPrintWholeAndOverwriteNothing) {
+  // Lengths around 32 characters, where copying a value changes method, up to the longest a
+  // record allows.
+  for (size_t digit_bytes : {1u, 15u, 16u, 17u, 40u, 120u}) {
+    FreshProgram program;
+    program.Extract({program.Input("IA.ICAMA", CallWithCallingNumber(digit_bytes))},
+                    Fields({2, 3, 11}));
+    EXPECT_EQ(program.Output(), "14:05:07," + Repeated98(digit_bytes) + ",7\r\n")
+        << digit_bytes << " digit bytes";
+  }
+}
+
+TEST(OutputLine, LinesBeyondOneOutputBufferArriveWholeAndInOrder) {
+  // About 1.3 MB of lines: the buffer is written out between lines more than once.
+  FileBuilder file;
+  std::string expected;
+  for (int i = 1; i <= 5000; ++i) {
+    const size_t digit_bytes = 1 + static_cast<size_t>(i % 120);
+    file.Record(CallWithCallingNumber(digit_bytes));
+    expected += std::to_string(i) + "," + Repeated98(digit_bytes) + ",7\r\n";
+  }
+  FreshProgram program;
+  program.Extract({program.Input("IA.ICAMA", file.bytes())}, Fields({0, 3, 11}));
+  EXPECT_EQ(program.Output(), expected);
+}
+
 TEST(OutputLine, ARecordWithoutTimeTakesNoLineAndLeavesItsSlotsForTheNext) {
   FreshProgram program;
   const Bytes no_time = RecordBuilder().Owner("777").Add(CalledNumber("555")).Add(Charges(9));
