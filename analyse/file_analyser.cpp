@@ -1,6 +1,7 @@
 #include "analyse/file_analyser.h"
 
 #include <array>
+#include <cstdint>
 
 #include "decode/package_rejection.h"
 #include "decode/record_decoder.h"
@@ -46,34 +47,61 @@ Ending EndingOfFailure(Session& session, const DecodeOutcome& outcome) {
   return Ending::kError;
 }
 
-// Frames every record of the open file, decoding the first into row 1.
+// The analysis bar's value, FilePosition / BytesPerStep, shown whenever it grows and is at
+// most the bar's maximum. A file shorter than the bar has no steps to show. The position is
+// divided only when it has reached the next step, not at every record.
+class ProgressSteps {
+ public:
+  ProgressSteps(int64_t bytes_per_step, int bar_max)
+      : bytes_per_step_(bytes_per_step), bar_max_(bar_max) {
+    next_step_at_ = bytes_per_step == 0 ? kNever : bytes_per_step;
+  }
+
+  // Where FilePosition reaches the next step.
+  int64_t next_step_at() const { return next_step_at_; }
+
+  void Advance(InteractionServices& ui, int64_t file_position) {
+    if (file_position < next_step_at_) [[likely]]
+      return;
+    const int64_t step = file_position / bytes_per_step_;
+    if (step <= bar_max_) ui.SetProgressValue(ProgressBar::kAnalysis, static_cast<double>(step));
+    next_step_at_ = step >= bar_max_ ? kNever : (step + 1) * bytes_per_step_;
+  }
+
+ private:
+  static constexpr int64_t kNever = INT64_MAX;
+  int64_t bytes_per_step_;
+  int64_t bar_max_;
+  int64_t next_step_at_;
+};
+
+// Frames every record of the open file, decoding the first into row 1. After the first, the
+// records are framed in runs that end where the bar shows its next step.
 Ending ScanFile(Session& session, int bar_max, SummaryRow& first) {
   ScanState& scan = session.scan;
-  int64_t current_step = 0;
+  ProgressSteps progress(scan.bytes_per_step, bar_max);
+  if (FrameNextRecord(scan) == ScanResult::kInvalidFraming) return Ending::kError;
+  if (!scan.continue_scan) return Ending::kReport;
+  LoadFramedRecord(scan);
+  DecodeOutcome outcome = DecodeRecord(scan.record, scan.record_offset, session.fields);
+  if (!outcome.ok()) return EndingOfFailure(session, outcome);
+  first = CopyRow(session.fields);
+  ++scan.records_read;
   for (;;) {
-    if (FindNextRecord(scan) == ScanResult::kInvalidFraming) return Ending::kError;
-    if (!scan.continue_scan) return Ending::kReport;
-    if (scan.records_read == 0) {
-      DecodeOutcome outcome = DecodeRecord(scan.record, scan.record_offset, session.fields);
-      if (!outcome.ok()) return EndingOfFailure(session, outcome);
-      first = CopyRow(session.fields);
-    }
-    ++scan.records_read;
-    if (scan.bytes_per_step != 0) {  // a file shorter than the bar has no steps to show
-      int64_t previous_step = current_step;
-      current_step = scan.file_position / scan.bytes_per_step;
-      if (current_step <= bar_max && current_step > previous_step)
-        session.ui.SetProgressValue(ProgressBar::kAnalysis, static_cast<double>(current_step));
-    }
+    progress.Advance(session.ui, scan.file_position);
     if (EndOfInput(scan)) return Ending::kReport;
+    if (FrameRecordsUntil(scan, progress.next_step_at()) == ScanResult::kInvalidFraming)
+      return Ending::kError;
+    if (!scan.continue_scan) return Ending::kReport;
   }
 }
 
-// Decodes the record still in the buffer, the last one found, into row 2. A record without
+// Loads the last record found into the buffer and decodes it into row 2. A record without
 // packages leaves row 2 empty.
 Ending DecodeLastRecord(Session& session, SummaryRow& last) {
   ScanState& scan = session.scan;
   scan.continue_scan = true;
+  LoadFramedRecord(scan);
   if (DecodeRecordHeader(scan.record, scan.record_offset, session.fields) != Verdict::kOk)
     return Ending::kError;
   if (scan.record_offset >= scan.record.length()) return Ending::kReport;

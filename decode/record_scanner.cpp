@@ -55,36 +55,47 @@ int64_t FillerRun(std::span<const uint8_t> ahead) {
   return static_cast<int64_t>(n);
 }
 
+// The record's length byte at p + 1, from ahead when it holds it: -1 when it lies past the
+// end of the file, 0 for invalid framing.
+int LengthOfRecordAt(InputFile& in, int64_t p, std::span<const uint8_t> ahead) {
+  return ahead.size() >= 2 ? ahead[1] : in.ByteAt(p + 1);
+}
+
 // Delivers the record that begins at p, whose bytes from p on the window holds in ahead.
 ScanResult DeliverRecord(ScanState& state, int64_t p, std::span<const uint8_t> ahead) {
-  const bool length_ahead = ahead.size() >= 2;
-  const int length = length_ahead ? ahead[1] : state.input.ByteAt(p + 1);
-  if (length < 0) return ScanResult::kNoMoreRecords;  // the length byte lies past the end
+  const int length = LengthOfRecordAt(state.input, p, ahead);
+  if (length < 0) return ScanResult::kNoMoreRecords;
   if (length == 0) return ScanResult::kInvalidFraming;
   std::span<uint8_t> bytes = state.record.Reset(static_cast<uint8_t>(length));
-  if (length_ahead && ahead.size() >= bytes.size()) {
+  if (ahead.size() >= bytes.size()) {
     CopyRecord(ahead, bytes);
     state.end_of_input = false;
   } else {
     state.end_of_input = state.input.Read(p, bytes) < bytes.size();
   }
+  state.record_position = p;
   state.file_position = p + length;
   return ScanResult::kRecord;
 }
 
-}  // namespace
-
-void ResetFileState(ScanState& state, int progress_max) {
-  state.file_position = 1;
-  state.records_read = 0;
-  state.continue_scan = true;
-  if (int64_t length = LengthOfFile(state.current_file); length >= 0) state.file_size = length;
-  if (progress_max != 0) state.bytes_per_step = state.file_size / progress_max;
+// Frames the record that begins at p as DeliverRecord does, without copying it: whether the
+// byte after the record exists is all it needs to know.
+ScanResult FrameRecord(ScanState& state, int64_t p, std::span<const uint8_t> ahead) {
+  const int length = LengthOfRecordAt(state.input, p, ahead);
+  if (length < 0) return ScanResult::kNoMoreRecords;
+  if (length == 0) return ScanResult::kInvalidFraming;
+  state.end_of_input =
+      ahead.size() <= static_cast<size_t>(length) && state.input.ByteAt(p + length) < 0;
+  state.record_position = p;
+  state.file_position = p + length;
+  return ScanResult::kRecord;
 }
 
-// The bytes at the search position are taken from the input's read-ahead window; only a
-// probe that reaches past the window's end goes through ByteAt and Read.
-ScanResult FindNextRecord(ScanState& state) {
+// Steps over fillers, blocks and units from state.file_position and hands the first record
+// found to take_record. The bytes at the search position are taken from the input's
+// read-ahead window; only a probe that reaches past the window's end goes through ByteAt.
+template <typename TakeRecord>
+ScanResult ScanToRecord(ScanState& state, TakeRecord take_record) {
   using namespace format;
   InputFile& in = state.input;
   int64_t p = state.file_position;
@@ -93,8 +104,8 @@ ScanResult FindNextRecord(ScanState& state) {
     if (ahead.empty()) break;  // the file is shorter than its recorded size
     const Framing framing = kFramingOfByte[ahead[0]];
     if (framing == Framing::kRecord) [[likely]] {
-      ScanResult result = DeliverRecord(state, p, ahead);
-      if (result == ScanResult::kNoMoreRecords) break;
+      ScanResult result = take_record(state, p, ahead);
+      if (result == ScanResult::kNoMoreRecords) break;  // the length byte lies past the end
       return result;
     }
     if (framing == Framing::kFiller) {
@@ -113,6 +124,35 @@ ScanResult FindNextRecord(ScanState& state) {
   }
   state.continue_scan = false;
   return ScanResult::kNoMoreRecords;
+}
+
+}  // namespace
+
+void ResetFileState(ScanState& state, int progress_max) {
+  state.file_position = 1;
+  state.records_read = 0;
+  state.continue_scan = true;
+  if (int64_t length = LengthOfFile(state.current_file); length >= 0) state.file_size = length;
+  if (progress_max != 0) state.bytes_per_step = state.file_size / progress_max;
+}
+
+ScanResult FindNextRecord(ScanState& state) { return ScanToRecord(state, DeliverRecord); }
+
+ScanResult FrameNextRecord(ScanState& state) { return ScanToRecord(state, FrameRecord); }
+
+ScanResult FrameRecordsUntil(ScanState& state, int64_t stop_at) {
+  for (;;) {
+    const ScanResult result = ScanToRecord(state, FrameRecord);
+    if (result != ScanResult::kRecord) return result;
+    ++state.records_read;
+    if (state.end_of_input || state.file_position >= stop_at) return result;
+  }
+}
+
+void LoadFramedRecord(ScanState& state) {
+  const int64_t length = state.file_position - state.record_position;
+  std::span<uint8_t> bytes = state.record.Reset(static_cast<uint8_t>(length));
+  state.end_of_input = state.input.Read(state.record_position, bytes) < bytes.size();
 }
 
 }  // namespace kavu

@@ -1,5 +1,6 @@
 // The record scanner: walks a billing file from its first byte, steps over fillers, blocks
-// and fixed-size units, and delivers each call record into ScanState::record.
+// and fixed-size units, and delivers each call record into ScanState::record, or only frames
+// it, for a scan that reads few of the records it finds.
 //
 // Framing rules, by the byte at the search position p:
 //   0x80            filler                      -> p + 1
@@ -17,7 +18,8 @@
 namespace kavu {
 
 enum class ScanResult {
-  kRecord,          // a record was delivered: record, file_position and end_of_input are set
+  kRecord,          // a record was delivered: record, record_position, file_position and
+                    // end_of_input are set
   kNoMoreRecords,   // the scan of the file is over: continue_scan is now false
   kInvalidFraming,  // a block of length 0 or a record of length 0: the file is invalid data;
                     // nothing was changed, the caller rejects the file
@@ -32,6 +34,20 @@ void ResetFileState(ScanState& state, int progress_max);
 // It never reads continue_scan and never sets it to true. A probe that needs bytes past the
 // end of the file (a block header or a record length byte there) ends the scan quietly.
 ScanResult FindNextRecord(ScanState& state);
+
+// FindNextRecord for a scan that reads only a few of the records it frames: sets
+// record_position, file_position and end_of_input as FindNextRecord does, and leaves `record`
+// as it was.
+ScanResult FrameNextRecord(ScanState& state);
+
+// Frames records one after another as FrameNextRecord does and counts each in records_read,
+// until a record ends the search at or past stop_at (file_position >= stop_at), a record
+// needs bytes beyond the end of the file, or the scan is over. Returns the last result.
+ScanResult FrameRecordsUntil(ScanState& state, int64_t stop_at);
+
+// Copies the record that FrameNextRecord framed last into `record`, as FindNextRecord would
+// have delivered it. REQUIRES: the file is still open and FrameNextRecord has framed a record.
+void LoadFramedRecord(ScanState& state);
 
 // True when the last record read needed bytes beyond the end of the file: the record's last
 // byte is the file's last byte, or the record is cut off by the end of the file.

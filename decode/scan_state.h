@@ -17,6 +17,7 @@ struct ScanState {
   std::string current_file;      // CurrentFile: path of the file being extracted
   InputFile input;               // InputHandle
   int64_t file_position = 0;     // FilePosition: where the next search begins (1-based)
+  int64_t record_position = 0;   // where the last record found begins
   int64_t file_size = 0;         // FileSize
   int64_t bytes_per_step = 0;    // BytesPerStep: FileSize / the progress bar's maximum
   bool continue_scan = false;    // ContinueScan

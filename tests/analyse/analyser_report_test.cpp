@@ -177,6 +177,20 @@ TEST_F(AnalyserTest, BarShowsEachGrownStepWithinItsMaximumThenRests) {
   EXPECT_EQ(ui_.report(kTotalRecords), "   7");
 }
 
+TEST_F(AnalyserTest, BarShowsItsMaximumWhenTheLastRecordEndsTheFile) {
+  // 30,000 bytes with the bar maximum of 300: behind the last record lies 30,001, step 300.
+  const Bytes record = CallRecord(kFirst);
+  FileBuilder file;
+  file.Record(record);
+  PlaceAt(file, 30'000 - record.size() + 1);
+  file.Record(record);
+  ASSERT_EQ(file.bytes().size(), 30'000u);
+
+  Analyse(file.bytes());
+  EXPECT_EQ(AnalysisProgress(), (std::vector<double>{300, 0}));
+  EXPECT_EQ(ui_.report(kTotalRecords), "   2");
+}
+
 TEST_F(AnalyserTest, CellsShowWaitWhileScanningAndAreRepaintedWithTheReport) {
   Analyse(FileBuilder().Record(CallRecord(kFirst)).Record(CallRecord(kLast)).bytes());
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,79 @@ TEST(RecordScanner, SearchDoesNotLookAtContinueScan) {
   file.state().continue_scan = false;
   EXPECT_EQ(FindNextRecord(file.state()), ScanResult::kRecord);
   EXPECT_FALSE(file.state().continue_scan);
+}
+
+// The analyser frames records without copying them and loads only the ones it decodes: at
+// every step, the framing and the loaded record must be what FindNextRecord delivers.
+TEST(FrameNextRecord, FramesAndLoadsEveryRecordAsFindNextRecordDelivers) {
+  std::vector<FramingCase> cases = FramingCases();
+  cases.push_back({"EndsExactlyAtTheEnd", ShortRecord(), {1}});
+  cases.push_back({"CutOffByTheEnd",
+                   FileBuilder()
+                       .Record(ShortRecord())
+                       .Record(RecordBuilder().NoOwner().Add({0x11, 0x22}).Length(20))
+                       .bytes(),
+                   {1, 9}});
+  for (const FramingCase& c : cases) {
+    for (size_t chunk : kChunkSizes) {
+      SCOPED_TRACE(c.name + ", read-ahead " + std::to_string(chunk));
+      ScannedFile delivered(c.file, chunk);
+      ScannedFile framed(c.file, chunk);
+      ScanState& d = delivered.state();
+      ScanState& f = framed.state();
+      for (int record = 1;; ++record) {
+        SCOPED_TRACE("record " + std::to_string(record));
+        const ScanResult result = FindNextRecord(d);
+        ASSERT_EQ(FrameNextRecord(f), result);
+        EXPECT_EQ(f.continue_scan, d.continue_scan);
+        EXPECT_EQ(f.file_position, d.file_position);
+        if (result != ScanResult::kRecord) break;
+        EXPECT_EQ(f.record_position, delivered.LastRecordStart());
+        EXPECT_EQ(EndOfInput(f), EndOfInput(d));
+        LoadFramedRecord(f);
+        EXPECT_EQ(Bytes(f.record.Data(1), f.record.Data(1) + f.record.size()),
+                  Bytes(d.record.Data(1), d.record.Data(1) + d.record.size()));
+        EXPECT_EQ(EndOfInput(f), EndOfInput(d));
+      }
+    }
+  }
+}
+
+struct RunCase {
+  std::string name;
+  Bytes file;
+  int64_t stop_at;
+  ScanResult result;
+  int64_t records_read;
+  int64_t file_position;  // where the next search begins
+};
+
+TEST(FrameRecordsUntil, CountsRecordsUpToTheStopTheEndOfInputOrTheEndOfTheScan) {
+  // Five records of 8 bytes: the searches after them begin at 9, 17, 25, 33 and 41.
+  FileBuilder five;
+  for (int i = 0; i < 5; ++i) five.Record(ShortRecord());
+  const Bytes with_filler = FileBuilder().Raw(five.bytes()).Filler().bytes();
+  const Bytes invalid_third =
+      FileBuilder().Record(ShortRecord()).Record(ShortRecord()).Raw({0x84, 0x00}).bytes();
+  const RunCase cases[] = {
+      {"StopsAtTheRecordThatReachesTheStop", five.bytes(), 17, ScanResult::kRecord, 2, 17},
+      {"StopsAtTheRecordThatPassesTheStop", five.bytes(), 18, ScanResult::kRecord, 3, 25},
+      {"StopsAtTheFirstRecordWhenTheStopIsBehind", five.bytes(), 1, ScanResult::kRecord, 1, 9},
+      {"StopsAtTheRecordThatReachesTheEnd", five.bytes(), INT64_MAX, ScanResult::kRecord, 5, 41},
+      {"EndsWithTheScan", with_filler, INT64_MAX, ScanResult::kNoMoreRecords, 5, 41},
+      {"CountsTheRecordsBeforeInvalidFraming", invalid_third, INT64_MAX,
+       ScanResult::kInvalidFraming, 2, 17},
+  };
+  for (const RunCase& c : cases) {
+    for (size_t chunk : kChunkSizes) {
+      SCOPED_TRACE(c.name + ", read-ahead " + std::to_string(chunk));
+      ScannedFile file(c.file, chunk);
+      EXPECT_EQ(FrameRecordsUntil(file.state(), c.stop_at), c.result);
+      EXPECT_EQ(file.state().records_read, c.records_read);
+      EXPECT_EQ(file.state().file_position, c.file_position);
+      EXPECT_EQ(file.state().continue_scan, c.result != ScanResult::kNoMoreRecords);
+    }
+  }
 }
 
 struct ResetCase {
