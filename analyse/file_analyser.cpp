@@ -114,7 +114,8 @@ Ending DecodeLastRecord(Session& session, SummaryRow& last) {
 Ending Analyse(Session& session, const std::string& input_name, int bar_max, SummaryRow& first,
                SummaryRow& last) {
   ScanState& scan = session.scan;
-  if (!scan.input.Open(input_name) || bar_max <= 0) return Ending::kError;
+  if (!scan.input.Open(input_name, InputFile::Access::kMapped) || bar_max <= 0)
+    return Ending::kError;
   scan.file_size = scan.input.size();
   scan.bytes_per_step = scan.file_size / bar_max;
   for (int i = 0; i < kReportCellCount; ++i) {

@@ -1,6 +1,7 @@
 #include "decode/input_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +11,7 @@
 
 namespace kavu {
 
-bool InputFile::Open(const std::string& path) {
+bool InputFile::Open(const std::string& path, Access access) {
   Close();
   // O_NONBLOCK: opening a named pipe must not wait for a writer; only a regular file has
   // bytes at positions.
@@ -28,13 +29,26 @@ bool InputFile::Open(const std::string& path) {
 #ifdef POSIX_FADV_SEQUENTIAL
   ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
+  if (access == Access::kMapped && size_ > 0) {
+    void* map = ::mmap(nullptr, static_cast<size_t>(size_), PROT_READ, MAP_PRIVATE, fd_, 0);
+    if (map != MAP_FAILED) {
+      ::madvise(map, static_cast<size_t>(size_), MADV_SEQUENTIAL);
+      mapped_ = static_cast<const uint8_t*>(map);
+    }
+  }
   return true;
 }
 
 void InputFile::Close() {
+  Unmap();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   window_size_ = 0;
+}
+
+void InputFile::Unmap() {
+  if (mapped_ != nullptr) ::munmap(const_cast<uint8_t*>(mapped_), static_cast<size_t>(size_));
+  mapped_ = nullptr;
 }
 
 void InputFile::set_chunk_size(size_t bytes) { chunk_size_ = std::max<size_t>(bytes, 1); }
@@ -42,10 +56,17 @@ void InputFile::set_chunk_size(size_t bytes) { chunk_size_ = std::max<size_t>(by
 bool InputFile::Fetch(int64_t position) {
   window_size_ = 0;
   if (fd_ < 0 || position < 1 || position > size_) return false;
+  if (mapped_ != nullptr) {
+    window_bytes_ = mapped_;
+    window_first_ = 1;
+    window_size_ = size_;
+    return true;
+  }
   if (window_capacity_ != chunk_size_) {
     window_.reset(new uint8_t[chunk_size_]);
     window_capacity_ = chunk_size_;
   }
+  window_bytes_ = window_.get();
   window_first_ = position;
   size_t want = static_cast<size_t>(std::min<int64_t>(size_ - position + 1,
                                                       static_cast<int64_t>(chunk_size_)));
@@ -63,7 +84,7 @@ bool InputFile::Fetch(int64_t position) {
 
 int InputFile::FetchByteAt(int64_t position) {
   if (!Fetch(position)) return -1;
-  return window_[0];
+  return window_bytes_[static_cast<size_t>(position - window_first_)];
 }
 
 size_t InputFile::Read(int64_t first, std::span<uint8_t> out) {
@@ -73,7 +94,7 @@ size_t InputFile::Read(int64_t first, std::span<uint8_t> out) {
     if (!InWindow(position) && !Fetch(position)) break;
     size_t offset = static_cast<size_t>(position - window_first_);
     size_t n = std::min(out.size() - done, static_cast<size_t>(window_size_) - offset);
-    std::memcpy(out.data() + done, window_.get() + offset, n);
+    std::memcpy(out.data() + done, window_bytes_ + offset, n);
     done += n;
   }
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), uint8_t{0});

@@ -1,5 +1,6 @@
 // InputFile: a billing file open for reading bytes at 1-based positions, through one large
 // read-ahead window, so that the scanner never makes a system call per byte or per record.
+// A file opened for Access::kMapped is mapped into memory whole and its window is the file.
 //
 // Positions and sizes are 64-bit: files beyond 2 GiB (and sparse files beyond 4 GiB) work.
 #pragma once
@@ -21,21 +22,29 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile() { Close(); }
 
+  // How the bytes reach the window. kChunks copies each chunk from the system. kMapped maps
+  // the file instead, which costs no copy, for a scan that looks at most of the file's bytes
+  // but copies few of them; a file that cannot be mapped (an empty one) is read in chunks.
+  // While a file is mapped, another program that shortens it ends this one (SIGBUS) when the
+  // scan reaches the part cut off.
+  enum class Access { kChunks, kMapped };
+
   // Opens path for reading; closes any file open before. Returns false when it can't, and
   // for anything but a regular file (a folder, a named pipe, a device).
-  bool Open(const std::string& path);
+  bool Open(const std::string& path, Access access = Access::kChunks);
   void Close();
   bool is_open() const { return fd_ >= 0; }
 
   // The file's length as it was when it was opened.
   int64_t size() const { return size_; }
 
-  // Bytes fetched by one read-ahead. Takes effect at the next fetch. REQUIRES: bytes >= 1.
+  // Bytes fetched by one read-ahead of kChunks. Takes effect at the next fetch.
+  // REQUIRES: bytes >= 1.
   void set_chunk_size(size_t bytes);
 
   // The byte at position (1-based), or -1 when position lies outside the file.
   int ByteAt(int64_t position) {
-    if (InWindow(position)) return window_[static_cast<size_t>(position - window_first_)];
+    if (InWindow(position)) return window_bytes_[static_cast<size_t>(position - window_first_)];
     return FetchByteAt(position);
   }
 
@@ -45,7 +54,7 @@ class InputFile {
   std::span<const uint8_t> BytesFrom(int64_t position) {
     if (!InWindow(position) && !Fetch(position)) return {};
     const auto offset = static_cast<size_t>(position - window_first_);
-    return {window_.get() + offset, static_cast<size_t>(window_size_) - offset};
+    return {window_bytes_ + offset, static_cast<size_t>(window_size_) - offset};
   }
 
   // Copies the bytes at first .. first + out.size() - 1 into out and returns how many
@@ -60,13 +69,17 @@ class InputFile {
   // Fills the window from position on; false when nothing lies there.
   bool Fetch(int64_t position);
 
+  void Unmap();
+
   int fd_ = -1;
   int64_t size_ = 0;
   size_t chunk_size_ = kDefaultChunkSize;
+  const uint8_t* mapped_ = nullptr;  // the whole file, when it is mapped
   std::unique_ptr<uint8_t[]> window_;
+  const uint8_t* window_bytes_ = nullptr;  // window_, or mapped_
   size_t window_capacity_ = 0;
-  int64_t window_first_ = 1;  // position of window_[0]
-  int64_t window_size_ = 0;   // bytes valid in window_
+  int64_t window_first_ = 1;  // position of window_bytes_[0]
+  int64_t window_size_ = 0;   // bytes valid in window_bytes_
 };
 
 }  // namespace kavu
