@@ -29,13 +29,7 @@ bool InputFile::Open(const std::string& path, Access access) {
 #ifdef POSIX_FADV_SEQUENTIAL
   ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
-  if (access == Access::kMapped && size_ > 0) {
-    void* map = ::mmap(nullptr, static_cast<size_t>(size_), PROT_READ, MAP_PRIVATE, fd_, 0);
-    if (map != MAP_FAILED) {
-      ::madvise(map, static_cast<size_t>(size_), MADV_SEQUENTIAL);
-      mapped_ = static_cast<const uint8_t*>(map);
-    }
-  }
+  access_ = access;
   return true;
 }
 
@@ -47,8 +41,22 @@ void InputFile::Close() {
 }
 
 void InputFile::Unmap() {
-  if (mapped_ != nullptr) ::munmap(const_cast<uint8_t*>(mapped_), static_cast<size_t>(size_));
+  if (mapped_ != nullptr) ::munmap(const_cast<uint8_t*>(mapped_), mapped_length_);
   mapped_ = nullptr;
+}
+
+bool InputFile::MapWindow(int64_t position) {
+  constexpr auto kWindow = static_cast<int64_t>(kMappedWindowSize);
+  const int64_t offset = (position - 1) / kWindow * kWindow;
+  const auto length = static_cast<size_t>(std::min(kWindow, size_ - offset));
+  void* map = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd_, static_cast<off_t>(offset));
+  if (map == MAP_FAILED) return false;
+  mapped_ = static_cast<const uint8_t*>(map);
+  mapped_length_ = length;
+  window_bytes_ = mapped_;
+  window_first_ = offset + 1;
+  window_size_ = static_cast<int64_t>(length);
+  return true;
 }
 
 void InputFile::set_chunk_size(size_t bytes) { chunk_size_ = std::max<size_t>(bytes, 1); }
@@ -56,12 +64,8 @@ void InputFile::set_chunk_size(size_t bytes) { chunk_size_ = std::max<size_t>(by
 bool InputFile::Fetch(int64_t position) {
   window_size_ = 0;
   if (fd_ < 0 || position < 1 || position > size_) return false;
-  if (mapped_ != nullptr) {
-    window_bytes_ = mapped_;
-    window_first_ = 1;
-    window_size_ = size_;
-    return true;
-  }
+  Unmap();
+  if (access_ == Access::kMapped && MapWindow(position)) return true;
   if (window_capacity_ != chunk_size_) {
     window_.reset(new uint8_t[chunk_size_]);
     window_capacity_ = chunk_size_;

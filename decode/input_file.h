@@ -1,6 +1,6 @@
 // InputFile: a billing file open for reading bytes at 1-based positions, through one large
 // read-ahead window, so that the scanner never makes a system call per byte or per record.
-// A file opened for Access::kMapped is mapped into memory whole and its window is the file.
+// A file opened for Access::kMapped is mapped into memory a window at a time instead.
 //
 // Positions and sizes are 64-bit: files beyond 2 GiB (and sparse files beyond 4 GiB) work.
 #pragma once
@@ -16,6 +16,9 @@ namespace kavu {
 class InputFile {
  public:
   static constexpr size_t kDefaultChunkSize = size_t{1} << 20;
+  // A multiple of the page size, as a mapping's offset must be. Smaller windows cost more in
+  // mapping than they save.
+  static constexpr size_t kMappedWindowSize = size_t{8} << 20;
 
   InputFile() = default;
   InputFile(const InputFile&) = delete;
@@ -23,10 +26,10 @@ class InputFile {
   ~InputFile() { Close(); }
 
   // How the bytes reach the window. kChunks copies each chunk from the system. kMapped maps
-  // the file instead, which costs no copy, for a scan that looks at most of the file's bytes
-  // but copies few of them; a file that cannot be mapped (an empty one) is read in chunks.
-  // While a file is mapped, another program that shortens it ends this one (SIGBUS) when the
-  // scan reaches the part cut off.
+  // kMappedWindowSize bytes at a multiple of that size instead, which costs no copy, for a
+  // scan that looks at most of the file's bytes but copies few of them; a window that cannot
+  // be mapped is read as a chunk. While a window is mapped, another program that shortens the
+  // file below it ends this one (SIGBUS) when the scan reaches the part cut off.
   enum class Access { kChunks, kMapped };
 
   // Opens path for reading; closes any file open before. Returns false when it can't, and
@@ -38,8 +41,7 @@ class InputFile {
   // The file's length as it was when it was opened.
   int64_t size() const { return size_; }
 
-  // Bytes fetched by one read-ahead of kChunks. Takes effect at the next fetch.
-  // REQUIRES: bytes >= 1.
+  // Bytes fetched by one read-ahead. Takes effect at the next fetch. REQUIRES: bytes >= 1.
   void set_chunk_size(size_t bytes);
 
   // The byte at position (1-based), or -1 when position lies outside the file.
@@ -69,12 +71,16 @@ class InputFile {
   // Fills the window from position on; false when nothing lies there.
   bool Fetch(int64_t position);
 
+  // Maps the window that holds position; false when it can't.
+  bool MapWindow(int64_t position);
   void Unmap();
 
   int fd_ = -1;
   int64_t size_ = 0;
   size_t chunk_size_ = kDefaultChunkSize;
-  const uint8_t* mapped_ = nullptr;  // the whole file, when it is mapped
+  Access access_ = Access::kChunks;
+  const uint8_t* mapped_ = nullptr;  // the window, when it is mapped
+  size_t mapped_length_ = 0;
   std::unique_ptr<uint8_t[]> window_;
   const uint8_t* window_bytes_ = nullptr;  // window_, or mapped_
   size_t window_capacity_ = 0;

@@ -1,5 +1,5 @@
-// The input file: a file mapped whole reads exactly as one read in chunks, at every position,
-// past both ends, and across the ends of the chunks.
+// The input file: a file mapped a window at a time reads exactly as one read in chunks, at
+// every position, past both ends, and across the ends of the chunks and of the windows.
 #include "decode/input_file.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,8 @@ struct OpenedFile {
 
 TEST(InputFile, MappedFileReadsAsTheChunkedOne) {
   fixture::TempDir dir;
-  for (size_t size : {size_t{0}, size_t{1}, size_t{1000}}) {
+  constexpr auto kWindow = static_cast<int64_t>(InputFile::kMappedWindowSize);
+  for (size_t size : {size_t{0}, size_t{1}, size_t{1000}, InputFile::kMappedWindowSize + 1000}) {
     const Bytes content = NumberedBytes(size);
     const std::string path = dir.Write("IA" + std::to_string(size) + ".ICAMA", content);
     for (size_t chunk : {size_t{1}, size_t{7}, InputFile::kDefaultChunkSize}) {
@@ -46,7 +47,8 @@ TEST(InputFile, MappedFileReadsAsTheChunkedOne) {
       EXPECT_EQ(mapped.input.size(), static_cast<int64_t>(size));
       const auto last = static_cast<int64_t>(size);
       // The first position is the one inside the file that a chunk would not begin with.
-      for (int64_t p : {last / 2, int64_t{0}, int64_t{1}, last, last + 1, int64_t{-5}}) {
+      for (int64_t p : {last / 2, int64_t{0}, int64_t{1}, last, last + 1, int64_t{-5},
+                        kWindow - 100, kWindow, kWindow + 1}) {
         SCOPED_TRACE("position " + std::to_string(p));
         EXPECT_EQ(mapped.input.ByteAt(p), chunked.input.ByteAt(p));
         const std::span<const uint8_t> a = mapped.input.BytesFrom(p);
