@@ -137,8 +137,7 @@ void ShowReport(Session& session, const SummaryRow& first, const SummaryRow& las
     }
   }
   texts[kTotalRecords] = std::string(kCellIndent) + std::to_string(session.scan.records_read);
-  texts[kFileSize] =
-      std::string(kCellIndent) + FormatMegabytes(session.scan.file_size) + " MB";
+  texts[kFileSize] = std::string(kCellIndent) + FormatMegabytes(session.scan.file_size) + " MB";
   FillCells(session.ui, texts);
   session.ui.SetProgressValue(ProgressBar::kAnalysis, 0);
 }

@@ -14,9 +14,16 @@ namespace kavu {
 
 // The ten cells, in report order.
 enum ReportCell : int {
-  kFirstDate, kFirstTime, kFirstCalling, kFirstCalled,
-  kLastDate, kLastTime, kLastCalling, kLastCalled,
-  kTotalRecords, kFileSize,
+  kFirstDate,
+  kFirstTime,
+  kFirstCalling,
+  kFirstCalled,
+  kLastDate,
+  kLastTime,
+  kLastCalling,
+  kLastCalled,
+  kTotalRecords,
+  kFileSize,
 };
 
 // AnalyseFile: analyses the file named input_name (the text of `txtAfile`). Every failure

@@ -72,8 +72,8 @@ bool InputFile::Fetch(int64_t position) {
   }
   window_bytes_ = window_.get();
   window_first_ = position;
-  size_t want = static_cast<size_t>(std::min<int64_t>(size_ - position + 1,
-                                                      static_cast<int64_t>(chunk_size_)));
+  size_t want = static_cast<size_t>(
+      std::min<int64_t>(size_ - position + 1, static_cast<int64_t>(chunk_size_)));
   size_t got = 0;
   while (got < want) {
     ssize_t n = ::pread(fd_, window_.get() + got, want - got,

@@ -102,13 +102,11 @@ Verdict HandleOutgoingTrunk(const RecordBuffer& record, int& offset, CallFields&
   return HandleTrunk<slot::kOgTgp, slot::kOgTrunk, false>(record, offset, fields);
 }
 
-Verdict HandleIncomingTrunkWithLine(const RecordBuffer& record, int& offset,
-                                    CallFields& fields) {
+Verdict HandleIncomingTrunkWithLine(const RecordBuffer& record, int& offset, CallFields& fields) {
   return HandleTrunk<slot::kIcTgp, slot::kIcTrunk, true>(record, offset, fields);
 }
 
-Verdict HandleOutgoingTrunkWithLine(const RecordBuffer& record, int& offset,
-                                    CallFields& fields) {
+Verdict HandleOutgoingTrunkWithLine(const RecordBuffer& record, int& offset, CallFields& fields) {
   return HandleTrunk<slot::kOgTgp, slot::kOgTrunk, true>(record, offset, fields);
 }
 
@@ -135,7 +133,7 @@ Verdict HandleChb(const RecordBuffer& record, int& offset, CallFields& fields) {
 Verdict HandleCallingNumber(const RecordBuffer& record, int& offset, CallFields& fields) {
   const int start = offset;
   if (!record.Covers(start + 1)) return Verdict::kOutsideRecord;
-  const int length = record.At(start + 1);  // the whole package, number byte included
+  const int length = record.At(start + 1);          // the whole package, number byte included
   if (length == 0) return Verdict::kOutsideRecord;  // it would be handled again without end
   const int digit_bytes = length - 5;
   if (!record.Covers(start + 5, digit_bytes)) return Verdict::kOutsideRecord;

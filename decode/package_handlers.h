@@ -30,8 +30,7 @@
 
 namespace kavu {
 
-using PackageHandler = Verdict (*)(const RecordBuffer& record, int& offset,
-                                   CallFields& fields);
+using PackageHandler = Verdict (*)(const RecordBuffer& record, int& offset, CallFields& fields);
 
 Verdict HandleDateTimeDuration(const RecordBuffer& record, int& offset, CallFields& fields);
 Verdict HandleCalledNumber(const RecordBuffer& record, int& offset, CallFields& fields);
@@ -39,10 +38,8 @@ Verdict HandleServiceIndicator(const RecordBuffer& record, int& offset, CallFiel
 Verdict HandleCharges(const RecordBuffer& record, int& offset, CallFields& fields);
 Verdict HandleIncomingTrunk(const RecordBuffer& record, int& offset, CallFields& fields);
 Verdict HandleOutgoingTrunk(const RecordBuffer& record, int& offset, CallFields& fields);
-Verdict HandleIncomingTrunkWithLine(const RecordBuffer& record, int& offset,
-                                    CallFields& fields);
-Verdict HandleOutgoingTrunkWithLine(const RecordBuffer& record, int& offset,
-                                    CallFields& fields);
+Verdict HandleIncomingTrunkWithLine(const RecordBuffer& record, int& offset, CallFields& fields);
+Verdict HandleOutgoingTrunkWithLine(const RecordBuffer& record, int& offset, CallFields& fields);
 Verdict HandleConnectionId(const RecordBuffer& record, int& offset, CallFields& fields);
 Verdict HandleCallingCategory(const RecordBuffer& record, int& offset, CallFields& fields);
 Verdict HandleZone(const RecordBuffer& record, int& offset, CallFields& fields);

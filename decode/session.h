@@ -34,14 +34,14 @@ struct Session {
   SelectedFields selected_fields;
 
   // Run flags (ContinueScan lives in the scan state).
-  bool extraction_running = false;       // ExtractionRunning
-  Answer stop_answer = Answer::kNone;    // StopAnswer: kNo stops the loop over files
+  bool extraction_running = false;     // ExtractionRunning
+  Answer stop_answer = Answer::kNone;  // StopAnswer: kNo stops the loop over files
 
   // The extraction run's output and counters.
   OutputFile output;
-  int64_t records_written = 0;           // RecordsWritten
-  int64_t progress_step = 0;             // ProgressStep: carried over between files and runs
-  int64_t last_progress_step = 0;        // LastProgressStep
+  int64_t records_written = 0;     // RecordsWritten
+  int64_t progress_step = 0;       // ProgressStep: carried over between files and runs
+  int64_t last_progress_step = 0;  // LastProgressStep
 
   // Closes every file the program holds open: the input file and the output file.
   // Returns false when flushing the output failed.

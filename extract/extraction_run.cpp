@@ -33,7 +33,8 @@ bool NamesSameFile(const std::string& a, const std::string& b) {
 
 // True when standard output has been pointed at the file named path (kavu-cli ... >> input).
 bool StandardOutputIs(const std::string& path) {
-  struct stat out {}, in {};
+  struct stat out {
+  }, in{};
   return ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) &&
          ::stat(path.c_str(), &in) == 0 && out.st_dev == in.st_dev && out.st_ino == in.st_ino;
 }
@@ -84,8 +85,8 @@ void ConfirmCancel(Session& session) {
 
 void CancelClicked(Session& session) {
   if (!session.extraction_running) return EndProgram(session);
-  if (session.ui.ShowMessage("Do you Want to Terminate Extraction",
-                             MessageStyle::kYesNoQuestion) == Answer::kYes)
+  if (session.ui.ShowMessage("Do you Want to Terminate Extraction", MessageStyle::kYesNoQuestion) ==
+      Answer::kYes)
     ConfirmCancel(session);
 }
 

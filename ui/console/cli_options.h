@@ -16,11 +16,11 @@ namespace kavu {
 struct CliOptions {
   enum class Command { kExtract, kAnalyse, kHelp, kVersion };
   Command command = Command::kHelp;
-  std::string output = "-";                       // -o; "-" is standard output
+  std::string output = "-";  // -o; "-" is standard output
   PrintOptionStates fields = DefaultPrintOptionStates();
-  Answer on_invalid = Answer::kYes;               // continue = Yes, stop = No
+  Answer on_invalid = Answer::kYes;  // continue = Yes, stop = No
   std::vector<std::string> files;
-  size_t read_chunk = 0;                          // --read-chunk BYTES; 0: the default
+  size_t read_chunk = 0;  // --read-chunk BYTES; 0: the default
 };
 
 // Parses argv; on a usage error returns nothing and sets error to what is wrong.

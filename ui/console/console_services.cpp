@@ -72,9 +72,7 @@ void ConsoleServices::SetStatusText(std::string_view text) {
   if (status_.empty()) ClearProgressLine();
 }
 
-void ConsoleServices::SetReportText(int cell, std::string_view text) {
-  report_[cell] = text;
-}
+void ConsoleServices::SetReportText(int cell, std::string_view text) { report_[cell] = text; }
 
 void ConsoleServices::PumpEvents() {
   if (!interrupt_requested || session_ == nullptr) return;

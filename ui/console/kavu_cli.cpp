@@ -21,11 +21,16 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-constexpr std::string_view kReportCaptions[kReportCellCount] = {
-    "First Record Date",  "First Record Time",           "First Record Calling_Number",
-    "First Record Called_number", "Last Record Date",    "Last Record Time",
-    "Last Record Calling_Number", "Last Record Called_number", "Total Records",
-    "File Size"};
+constexpr std::string_view kReportCaptions[kReportCellCount] = {"First Record Date",
+                                                                "First Record Time",
+                                                                "First Record Calling_Number",
+                                                                "First Record Called_number",
+                                                                "Last Record Date",
+                                                                "Last Record Time",
+                                                                "Last Record Calling_Number",
+                                                                "Last Record Called_number",
+                                                                "Total Records",
+                                                                "File Size"};
 
 int RunExtract(const CliOptions& options) {
   ConsoleServices console(stderr, options.on_invalid);

@@ -24,15 +24,20 @@ class ScriptedServices : public InteractionServices {
     Answer answer;
   };
   enum class CallKind {
-    kShowMessage, kSetProgressValue, kSetStatusText, kSetReportText, kRefreshReport,
-    kPumpEvents, kEndProgram,
+    kShowMessage,
+    kSetProgressValue,
+    kSetStatusText,
+    kSetReportText,
+    kRefreshReport,
+    kPumpEvents,
+    kEndProgram,
   };
   struct Call {
     CallKind kind;
-    std::string text;        // message, status or report text
+    std::string text;  // message, status or report text
     ProgressBar bar = ProgressBar::kExtraction;
-    double value = 0;        // progress value
-    int cell = -1;           // report cell
+    double value = 0;  // progress value
+    int cell = -1;     // report cell
   };
 
   // Answers, in order, for the next Yes/No questions.
