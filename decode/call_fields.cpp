@@ -5,19 +5,11 @@
 #include <bit>
 #include <cstring>
 
+#include "decode/digit_pairs.h"
+
 namespace kavu {
 
 namespace {
-
-// "00" "01" ... "99": two digits at a time.
-constexpr auto kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
 
 // Writes the digits of value backwards, ending just before end; returns the first digit.
 template <typename Unsigned>

@@ -1,26 +1,16 @@
 #include "decode/package_handlers.h"
 
-#include <array>
 #include <cstring>
 
+#include "decode/digit_pairs.h"
 #include "decode/value_decoders.h"
 
 namespace kavu {
 
 namespace {
 
-// "00" "01" ... "99".
-constexpr auto kTwoDigits = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
 // Writes the last two decimal digits of v, zero padded, at out: 7 gives "07", 123 gives "23".
-void WriteTwoDigits(uint8_t v, char* out) { std::memcpy(out, &kTwoDigits[2 * (v % 100)], 2); }
+void WriteTwoDigits(uint8_t v, char* out) { std::memcpy(out, &kDigitPairs[2 * (v % 100)], 2); }
 
 // Three bytes as two digits each, joined by separator: "DD-DD-DD" or "DD:DD:DD".
 void WriteThreeTwoDigits(const uint8_t* bytes, char separator, char* out) {
