@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace kavu {
@@ -51,23 +52,53 @@ class CallFields {
   static constexpr size_t kSlotCapacity = 512;
 
   // REQUIRES: 0 <= s < slot::kCount for every slot argument below.
-  std::string_view Text(FieldSlot s) const { return {text_[s].data(), length_[s]}; }
-  bool IsEmpty(FieldSlot s) const { return length_[s] == 0; }
+  std::string_view Text(FieldSlot s) const { return {text_[s].data(), extent_[s].length}; }
+  bool IsEmpty(FieldSlot s) const { return extent_[s].length == 0; }
+  // The text as an output line prints it: without leading and trailing spaces (code 32).
+  std::string_view PrintedText(FieldSlot s) const {
+    const Extent& e = extent_[s];
+    return {text_[s].data() + e.printed_first,
+            static_cast<size_t>(e.printed_end - e.printed_first)};
+  }
+  // Writes PrintedText(s) at out and returns its end. A short text is copied with one
+  // fixed-size copy, so up to kSlotCapacity bytes at out may be overwritten.
+  char* CopyPrintedText(FieldSlot s, char* out) const {
+    const std::string_view printed = PrintedText(s);
+    if (extent_[s].printed_end <= kShortText)  // most texts end this early in their slot
+      std::memcpy(out, printed.data(), kShortText);
+    else
+      std::memcpy(out, printed.data(), printed.size());
+    return out + printed.size();
+  }
+
   // REQUIRES: text.size() <= kSlotCapacity.
   void SetText(FieldSlot s, std::string_view text);
   // Stores the decimal digits of value: no sign, no leading zeros.
   void SetNumber(FieldSlot s, uint64_t value);
-  void Clear(FieldSlot s) { length_[s] = 0; }
+  void Clear(FieldSlot s) { extent_[s] = {}; }
 
   // For decoders that build a text in place: they write at most kSlotCapacity characters
   // from Begin(s) on, then SetEnd(s, end) makes them the slot's text.
   char* Begin(FieldSlot s) { return text_[s].data(); }
-  void SetEnd(FieldSlot s, const char* end) {
-    length_[s] = static_cast<uint16_t>(end - text_[s].data());
+  void SetEnd(FieldSlot s, const char* end);
+  // SetEnd for a text that holds no space, such as digits and separators: nothing to trim.
+  void SetSpacelessEnd(FieldSlot s, const char* end) {
+    const auto length = static_cast<uint16_t>(end - text_[s].data());
+    extent_[s] = {length, 0, length, 0};
   }
 
  private:
-  std::array<uint16_t, slot::kCount> length_{};
+  static constexpr size_t kShortText = 32;
+  static_assert(kShortText <= kSlotCapacity);
+
+  // A slot's text is text_[s][0, length); it prints as [printed_first, printed_end).
+  struct Extent {
+    uint16_t length = 0;
+    uint16_t printed_first = 0;
+    uint16_t printed_end = 0;
+    uint16_t unused = 0;  // makes an Extent one 8-byte word
+  };
+  std::array<Extent, slot::kCount> extent_{};
   // Zeroed once, so that bytes past a slot's text, which a fixed-size copy may read, are known.
   std::array<std::array<char, kSlotCapacity>, slot::kCount> text_{};
 };

@@ -42,7 +42,7 @@ Verdict HandleTrunk(const RecordBuffer& record, int& offset, CallFields& fields)
   if constexpr (kWithLine) {
     char* end = WriteDecimal(trunk, fields.Begin(kTrunkSlot));  // "65535-255" at most
     *end++ = '-';
-    fields.SetEnd(kTrunkSlot, WriteDecimal(record.At(start + 9), end));
+    fields.SetSpacelessEnd(kTrunkSlot, WriteDecimal(record.At(start + 9), end));
     offset = start + 10;
   } else {
     fields.SetNumber(kTrunkSlot, trunk);
@@ -60,10 +60,10 @@ Verdict HandleDateTimeDuration(const RecordBuffer& record, int& offset, CallFiel
   date[0] = '2';
   date[1] = '0';
   WriteThreeTwoDigits(record.Data(start + 1), '-', date + 2);
-  fields.SetEnd(slot::kDate, date + 10);
+  fields.SetSpacelessEnd(slot::kDate, date + 10);
   char* time = fields.Begin(slot::kTime);  // HH:MM:SS
   WriteThreeTwoDigits(record.Data(start + 4), ':', time);
-  fields.SetEnd(slot::kTime, time + 8);
+  fields.SetSpacelessEnd(slot::kTime, time + 8);
   fields.SetNumber(slot::kDuration, *ReadUnsignedLE(record, start + 8, 3));
   offset = start + 11;
   return Verdict::kOk;
@@ -130,7 +130,7 @@ Verdict HandleCallingNumber(const RecordBuffer& record, int& offset, CallFields&
   static_assert(2 * RecordBuffer::kCapacity <= CallFields::kSlotCapacity);
   char* end = fields.Begin(slot::kCallingId);
   for (int p = start + 5; p < start + length; ++p) end = WriteHexByte(record.At(p), end);
-  fields.SetEnd(slot::kCallingId, end);
+  fields.SetSpacelessEnd(slot::kCallingId, end);
   offset = start + length;
   return Verdict::kOk;
 }
@@ -142,7 +142,7 @@ Verdict HandleThirdPartyDigits(const RecordBuffer& record, int& offset, CallFiel
   if (!record.Covers(start + 7, digit_bytes)) return Verdict::kOutsideRecord;
   char* end = fields.Begin(slot::kThirdPartyDigit);
   for (int i = 0; i < digit_bytes; ++i) end = WriteHexByteUnpadded(record.At(start + 7 + i), end);
-  fields.SetEnd(slot::kThirdPartyDigit, end);
+  fields.SetSpacelessEnd(slot::kThirdPartyDigit, end);
   offset = start + 7 + digit_bytes;
   return Verdict::kOk;
 }

@@ -51,7 +51,7 @@ void AssignPackedDigits(const RecordBuffer& record, const PackedDigitField& fiel
   char* text = fields.Begin(s);
   const uint8_t* digits = record.Data(field.count_position + 1);
   for (int i = 0; i < field.digit_bytes; ++i) WriteHexByte(digits[i], text + 2 * i);
-  fields.SetEnd(s, text + field.count);  // an odd count drops the last low nibble
+  fields.SetSpacelessEnd(s, text + field.count);  // an odd count drops the last low nibble
 }
 
 bool ReadPackedDigits(const RecordBuffer& record, int& offset, CallFields& fields, FieldSlot s) {

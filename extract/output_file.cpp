@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 
 namespace kavu {
@@ -16,6 +15,7 @@ bool OutputFile::Open(const std::string& path) {
   bytes_written_ = 0;
   whole_lines_end_ = 0;
   used_ = 0;
+  buffered_lines_ = 0;
   if (path == kStandardOutput) {
     fd_ = STDOUT_FILENO;
     owns_fd_ = false;
@@ -37,44 +37,37 @@ bool OutputFile::Close() {
 
 void OutputFile::FlushOrFail() {
   if (used_ == 0) return;
-  if (!failed_ && fd_ >= 0) WriteOut(used_);
-  std::fill_n(line_ends_.get(), (used_ + 63) / 64, uint64_t{0});
+  if (!failed_ && fd_ >= 0) WriteOut();
   used_ = 0;
+  buffered_lines_ = 0;
 }
 
-int64_t OutputFile::CountLineEnds(size_t first, size_t end, size_t& last_end) const {
-  int64_t count = 0;
-  for (size_t word = first / 64; word * 64 < end; ++word) {
-    uint64_t bits = line_ends_[word];
-    if (word == first / 64) bits &= ~uint64_t{0} << (first % 64);
-    if ((word + 1) * 64 > end) bits &= ~uint64_t{0} >> (64 - end % 64);
-    if (bits == 0) continue;
-    count += std::popcount(bits);
-    last_end = word * 64 + static_cast<size_t>(64 - std::countl_zero(bits));
-  }
-  return count;
-}
-
-bool OutputFile::WriteOut(size_t size) {
+bool OutputFile::WriteOut() {
+  const int64_t base = bytes_written_;
   size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::write(fd_, buffer_.get() + done, size - done);
+  while (done < used_) {
+    ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    size_t last_end = 0;
-    const size_t end = done + static_cast<size_t>(n);
-    if (const int64_t line_ends = CountLineEnds(done, end, last_end); line_ends > 0) {
-      lines_written_ += line_ends;
-      whole_lines_end_ = bytes_written_ + static_cast<int64_t>(last_end - done);
-    }
+    done += static_cast<size_t>(n);
     bytes_written_ += n;
-    done = end;
   }
-  if (done < size) {
+  CountWrittenLines(base, done);
+  if (done < used_) {
     failed_ = true;
     CutPartLine();
   }
   return !failed_;
+}
+
+void OutputFile::CountWrittenLines(int64_t base, size_t written) {
+  const uint32_t* const first = line_ends_.get();
+  const uint32_t* const last = first + buffered_lines_;
+  const uint32_t* const past =
+      written == used_ ? last : std::upper_bound(first, last, static_cast<uint32_t>(written));
+  if (past == first) return;
+  lines_written_ += past - first;
+  whole_lines_end_ = base + static_cast<int64_t>(past[-1]);
 }
 
 void OutputFile::CutPartLine() {

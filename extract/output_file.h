@@ -19,9 +19,11 @@ namespace kavu {
 class OutputFile {
  public:
   static constexpr size_t kBufferSize = size_t{1} << 20;
+  // Lines held in the buffer at most; it is flushed when it holds this many.
+  static constexpr size_t kMaxBufferedLines = size_t{1} << 15;
   static constexpr std::string_view kStandardOutput = "-";
 
-  OutputFile() : buffer_(new char[kBufferSize]), line_ends_(new uint64_t[kBufferSize / 64]()) {}
+  OutputFile() : buffer_(new char[kBufferSize]), line_ends_(new uint32_t[kMaxBufferedLines]) {}
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile() { Close(); }
@@ -35,10 +37,11 @@ class OutputFile {
   bool failed() const { return failed_; }
 
   // Room for a line of at most `size` bytes, CR LF included, in the buffer; flushes first
-  // when the buffer has less. Never fails by itself: a failure shows at the flush.
+  // when the buffer has less, or holds kMaxBufferedLines lines. Never fails by itself: a
+  // failure shows at the flush.
   // REQUIRES: size <= kBufferSize.
   char* ReserveLine(size_t size) {
-    if (size > kBufferSize - used_) FlushOrFail();
+    if (size > kBufferSize - used_ || buffered_lines_ == kMaxBufferedLines) FlushOrFail();
     return buffer_.get() + used_;
   }
   // Ends the line written from the last ReserveLine up to `end` with CR LF.
@@ -47,9 +50,8 @@ class OutputFile {
   bool EndLine(char* end) {
     end[0] = '\r';
     end[1] = '\n';
-    const size_t lf = static_cast<size_t>(end + 1 - buffer_.get());
-    line_ends_[lf / 64] |= uint64_t{1} << (lf % 64);
-    used_ = lf + 1;
+    used_ = static_cast<size_t>(end + 2 - buffer_.get());
+    line_ends_[buffered_lines_++] = static_cast<uint32_t>(used_);
     return !failed_;
   }
 
@@ -58,11 +60,12 @@ class OutputFile {
 
  private:
   void FlushOrFail();
-  // Writes the buffer's first `size` bytes to the file, counting the line ends among the
-  // bytes that reach it; false on a failure.
-  bool WriteOut(size_t size);
-  // Line ends among buffer positions first .. end - 1; last_end is set just past the last.
-  int64_t CountLineEnds(size_t first, size_t end, size_t& last_end) const;
+  // Writes the buffered lines to the file, counting those whose every byte reached it; false
+  // on a failure.
+  bool WriteOut();
+  // Counts the buffered lines that lie within the buffer's first `written` bytes, which
+  // reached the file at offset `base`.
+  void CountWrittenLines(int64_t base, size_t written);
   // After a failed write: truncates the file after its last whole line (a file we opened).
   void CutPartLine();
 
@@ -71,10 +74,12 @@ class OutputFile {
   bool failed_ = false;
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
-  std::unique_ptr<uint64_t[]> line_ends_;  // one bit per buffer byte: a line's final LF
+  // Where each buffered line ends: the buffer offset just past its LF, in ascending order.
+  std::unique_ptr<uint32_t[]> line_ends_;
+  size_t buffered_lines_ = 0;
   int64_t lines_written_ = 0;
   int64_t bytes_written_ = 0;    // bytes that reached the file
-  int64_t whole_lines_end_ = 0;  // bytes_written_ up to the last line end among them
+  int64_t whole_lines_end_ = 0;  // file offset just past the last whole line written
 };
 
 }  // namespace kavu

@@ -3,14 +3,9 @@
 // and moves the extraction progress bar.
 #pragma once
 
-#include <string_view>
-
 #include "decode/session.h"
 
 namespace kavu {
-
-// The slot text as a line prints it: leading and trailing spaces (code 32) removed.
-std::string_view TrimSpaces(std::string_view text);
 
 // Writes nothing while the Time slot is empty. Otherwise counts the line (RecordsWritten,
 // slot 0), appends it to the output file and calls FinishRecord. Returns false once writing

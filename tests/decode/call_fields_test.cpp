@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "decode/record_decoder.h"
 #include "tests/decode/decode_harness.h"
@@ -35,6 +38,23 @@ TEST(CallFields, NumbersAreStoredAsPlainDecimalDigits) {
   for (const auto& [value, text] : cases) {
     fields.SetNumber(slot::kConnId, value);
     EXPECT_EQ(fields.Text(slot::kConnId), text);
+  }
+}
+
+// Every digit count and its edges (10^k - 1, 10^k, 10^k + 1) and values spread over every
+// bit width, against the standard library's formatting.
+TEST(CallFields, WriteDecimalMatchesTheStandardFormattingAtEveryDigitCount) {
+  std::vector<uint64_t> values;
+  for (uint64_t power = 1; power <= 1000000000000000000u; power *= 10)
+    values.insert(values.end(), {power - 1, power, power + 1, 2 * power - 1, 5 * power + 3});
+  for (uint64_t v = 0x9E3779B97F4A7C15u, i = 0; i < 5000; ++i, v = v * 6364136223846793005u + 1)
+    values.push_back(v >> (v % 64));
+  for (const uint64_t value : values) {
+    char expected[24];
+    const auto [end, ec] = std::to_chars(expected, expected + sizeof expected, value);
+    char written[32];
+    char* written_end = WriteDecimal(value, written);
+    ASSERT_EQ(std::string_view(written, written_end), std::string_view(expected, end)) << value;
   }
 }
 

@@ -461,6 +461,30 @@ TEST(ExtractionRun, AFailedWriteLeavesNoPartLineInTheFile) {
                 std::to_string(whole_lines) + " Records Have Been Written from 1 File"}));
 }
 
+TEST(ExtractionRun, AFailedWriteAfterManyShortLinesCountsEachWholeLine) {
+  // Only the serial number: the buffer is written out when it holds its most lines, long
+  // before it is full; the limit passes in the second write.
+  constexpr size_t kLimit = 250000;
+  FreshProgram program;
+  const std::string input = program.Input("A", FileOfCalls(60000));
+  {
+    FileSizeLimit limit(kLimit);
+    program.Extract({input}, Fields({0}));
+  }
+  std::string whole_lines;
+  int lines = 0;
+  for (std::string line = "1\r\n"; whole_lines.size() + line.size() <= kLimit;
+       line = std::to_string(lines + 1) + "\r\n") {
+    whole_lines += line;
+    ++lines;
+  }
+  EXPECT_EQ(program.Output(), whole_lines);
+  EXPECT_EQ(program.MessageTexts(),
+            (std::vector<std::string>{
+                "Cannot write to the output file " + program.output_path,
+                std::to_string(lines) + " Records Have Been Written from 1 File"}));
+}
+
 TEST(ExtractionRun, AStaleNoFromBeforeTheRunDoesNotStopIt) {
   FreshProgram program;
   const std::string a = program.Input("A", FileOf({TimedCall(1)}));
