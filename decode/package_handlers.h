@@ -30,8 +30,6 @@
 
 namespace kavu {
 
-using PackageHandler = Verdict (*)(const RecordBuffer& record, int& offset, CallFields& fields);
-
 Verdict HandleDateTimeDuration(const RecordBuffer& record, int& offset, CallFields& fields);
 Verdict HandleCalledNumber(const RecordBuffer& record, int& offset, CallFields& fields);
 Verdict HandleServiceIndicator(const RecordBuffer& record, int& offset, CallFields& fields);

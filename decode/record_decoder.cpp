@@ -10,44 +10,41 @@ namespace kavu {
 
 namespace {
 
-struct PackageRoute {
-  PackageKind kind = PackageKind::kInvalid;
-  PackageHandler handler = nullptr;
-};
-
-constexpr std::array<PackageRoute, 256> MakeRoutes() {
+constexpr std::array<PackageKind, 256> MakeKinds() {
   using namespace format;
-  std::array<PackageRoute, 256> routes{};
+  std::array<PackageKind, 256> kinds{};
+  kinds.fill(PackageKind::kInvalid);
   for (int n = kFirstPackageNumber; n <= kLastPackageNumber; ++n)
-    routes[n].kind = PackageKind::kNotEnabled;
-  auto handled = [&](uint8_t n, PackageHandler h) { routes[n] = {PackageKind::kHandled, h}; };
-  handled(kDateTimeDuration, HandleDateTimeDuration);
-  handled(kCalledNumber, HandleCalledNumber);
-  handled(kServiceIndicator, HandleServiceIndicator);
-  handled(kCharges, HandleCharges);
-  handled(kIncomingTrunk, HandleIncomingTrunk);
-  handled(kOutgoingTrunk, HandleOutgoingTrunk);
-  handled(kIncomingTrunkWithLine, HandleIncomingTrunkWithLine);
-  handled(kOutgoingTrunkWithLine, HandleOutgoingTrunkWithLine);
-  handled(kConnectionId, HandleConnectionId);
-  handled(kCallingCategory, HandleCallingCategory);
-  handled(kZone, HandleZone);
-  handled(kTrafficCause, HandleTrafficCause);
-  handled(kChb, HandleChb);
-  handled(kCallingNumber, HandleCallingNumber);
-  handled(kCallingNumberAlt, HandleCallingNumber);
-  handled(kThirdPartyDigits, HandleThirdPartyDigits);
-  handled(kCalledNumberSecond, HandleCalledNumberSecond);
-  routes[kFixedSkip8].kind = PackageKind::kFixedSkip;
-  for (uint8_t n : kSkipRulePackages) routes[n] = {PackageKind::kSkipRule, SkipPackage};
-  return routes;
+    kinds[n] = PackageKind::kNotEnabled;
+  for (uint8_t n : {kDateTimeDuration, kCalledNumber, kServiceIndicator, kCharges, kIncomingTrunk,
+                    kOutgoingTrunk, kIncomingTrunkWithLine, kOutgoingTrunkWithLine, kConnectionId,
+                    kCallingCategory, kZone, kTrafficCause, kChb, kCallingNumber, kCallingNumberAlt,
+                    kThirdPartyDigits, kCalledNumberSecond})
+    kinds[n] = PackageKind::kHandled;
+  kinds[kFixedSkip8] = PackageKind::kFixedSkip;
+  for (uint8_t n : kSkipRulePackages) kinds[n] = PackageKind::kSkipRule;
+  return kinds;
 }
 
-constexpr std::array<PackageRoute, 256> kRoutes = MakeRoutes();
+constexpr std::array<PackageKind, 256> kKinds = MakeKinds();
+
+// The packages that dispatch does not hand to a handler of their own: the skip rule, and
+// the numbers it refuses.
+DecodeOutcome DispatchUnhandled(uint8_t number, const RecordBuffer& record, int& offset,
+                                CallFields& fields) {
+  switch (kKinds[number]) {
+    case PackageKind::kSkipRule:
+      return {SkipPackage(record, offset, fields), number};
+    case PackageKind::kNotEnabled:
+      return {Verdict::kPackageNotEnabled, number};
+    default:
+      return {Verdict::kInvalidPackage, number};
+  }
+}
 
 }  // namespace
 
-PackageKind KindOfPackage(uint8_t number) { return kRoutes[number].kind; }
+PackageKind KindOfPackage(uint8_t number) { return kKinds[number]; }
 
 Verdict DecodeRecordHeader(const RecordBuffer& record, int& offset, CallFields& fields) {
   using namespace format;
@@ -62,22 +59,52 @@ Verdict DecodeRecordHeader(const RecordBuffer& record, int& offset, CallFields& 
   return Verdict::kOk;
 }
 
+// One jump on the package number, each handler called directly (every number MakeKinds marks
+// kHandled or kFixedSkip has its case here), so that the build may inline the handlers.
 DecodeOutcome DispatchPackage(const RecordBuffer& record, int& offset, CallFields& fields) {
+  using namespace format;
   const uint8_t number = record.At(offset);
-  const PackageRoute& route = kRoutes[number];
-  switch (route.kind) {
-    case PackageKind::kHandled:
-    case PackageKind::kSkipRule:
-      return {route.handler(record, offset, fields), number};
-    case PackageKind::kFixedSkip:
-      offset += format::kFixedSkip8Length;
-      return {Verdict::kOk, number};
-    case PackageKind::kInvalid:
-      return {Verdict::kInvalidPackage, number};
-    case PackageKind::kNotEnabled:
-      return {Verdict::kPackageNotEnabled, number};
+  auto outcome = [number](Verdict verdict) { return DecodeOutcome{verdict, number}; };
+  switch (number) {
+    case kDateTimeDuration:
+      return outcome(HandleDateTimeDuration(record, offset, fields));
+    case kCalledNumber:
+      return outcome(HandleCalledNumber(record, offset, fields));
+    case kServiceIndicator:
+      return outcome(HandleServiceIndicator(record, offset, fields));
+    case kCharges:
+      return outcome(HandleCharges(record, offset, fields));
+    case kIncomingTrunk:
+      return outcome(HandleIncomingTrunk(record, offset, fields));
+    case kOutgoingTrunk:
+      return outcome(HandleOutgoingTrunk(record, offset, fields));
+    case kIncomingTrunkWithLine:
+      return outcome(HandleIncomingTrunkWithLine(record, offset, fields));
+    case kOutgoingTrunkWithLine:
+      return outcome(HandleOutgoingTrunkWithLine(record, offset, fields));
+    case kConnectionId:
+      return outcome(HandleConnectionId(record, offset, fields));
+    case kCallingCategory:
+      return outcome(HandleCallingCategory(record, offset, fields));
+    case kZone:
+      return outcome(HandleZone(record, offset, fields));
+    case kTrafficCause:
+      return outcome(HandleTrafficCause(record, offset, fields));
+    case kChb:
+      return outcome(HandleChb(record, offset, fields));
+    case kCallingNumber:
+    case kCallingNumberAlt:
+      return outcome(HandleCallingNumber(record, offset, fields));
+    case kThirdPartyDigits:
+      return outcome(HandleThirdPartyDigits(record, offset, fields));
+    case kCalledNumberSecond:
+      return outcome(HandleCalledNumberSecond(record, offset, fields));
+    case kFixedSkip8:
+      offset += kFixedSkip8Length;
+      return outcome(Verdict::kOk);
+    default:
+      return DispatchUnhandled(number, record, offset, fields);
   }
-  return {Verdict::kInvalidPackage, number};
 }
 
 DecodeOutcome DecodePackages(const RecordBuffer& record, int& offset, CallFields& fields) {
