@@ -8,68 +8,59 @@
 namespace kavu {
 
 static_assert(std::endian::native == std::endian::little,
-              "numbers are formatted as the bytes of a little-endian word");
+              "digits are stored as the bytes of a little-endian word");
 
 namespace {
 
-// The eight decimal digits of value < 10^8, zero padded, as the eight characters of one
-// word, the first in its lowest byte. Every pair of digits is split off at once by
-// multiplying with a reciprocal, lane by lane, so no step waits on the one before.
-uint64_t EightDigits(uint32_t value) {
-  const uint64_t halves = value / 10000 + (uint64_t{value % 10000} << 32);    // abcd, efgh
-  const uint64_t high_pairs = ((halves * 10486) >> 20) & 0x0000007F0000007F;  // ab, ef
-  const uint64_t pairs = high_pairs + ((halves - 100 * high_pairs) << 16);    // ab cd ef gh
-  const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000F;           // a c e g
-  return tens + ((pairs - 10 * tens) << 8) + 0x3030303030303030;
-}
+// "000" to "999": entry v holds the three digits of v, zero padded, in its three low bytes,
+// and in its high byte how many of them remain without the leading zeros (1 for 0).
+constexpr auto kThreeDigits = [] {
+  std::array<uint32_t, 1000> entries{};
+  for (uint32_t v = 0; v < 1000; ++v) {
+    const uint32_t count = v >= 100 ? 3 : v >= 10 ? 2 : 1;
+    entries[v] = ('0' + v / 100) | ('0' + v / 10 % 10) << 8 | ('0' + v % 10) << 16 | count << 24;
+  }
+  return entries;
+}();
 
-// The decimal digits of value < 10^4, without leading zeros, at out; returns the end. The
-// four digits are split off in one word as in EightDigits.
-char* WriteUpToFourDigits(uint32_t value, char* out) {
-  const uint32_t high_pair = (value * 5243) >> 19;                         // value / 100
-  const uint32_t pairs = high_pair + ((value - 100 * high_pair) << 16);    // ab cd
-  const uint32_t tens = ((pairs * 103) >> 10) & 0x000F000F;                // a c
-  const uint32_t digits = tens + ((pairs - 10 * tens) << 8) + 0x30303030;  // a b c d
-  const int count = 1 + (value >= 10) + (value >= 100) + (value >= 1000);
-  const uint32_t kept = digits >> (8 * (4 - count));
-  std::memcpy(out, &kept, 4);
+// Writes the digits of group < 1000 without leading zeros, and one byte more; returns the end.
+char* WriteLeadingGroup(uint32_t group, char* out) {
+  const uint32_t entry = kThreeDigits[group];
+  const uint32_t count = entry >> 24;
+  const uint32_t digits = (entry & 0x00FFFFFF) >> (8 * (3 - count));
+  std::memcpy(out, &digits, 4);
   return out + count;
 }
 
-// The number of decimal digits of value (1 for 0), from its bit width and one comparison:
-// bit_width * log10(2), with log10(2) taken as 1233 / 4096, is the count or one short of it.
-int DecimalDigitCount(uint32_t value) {
-  static constexpr auto kPowersOfTen = [] {
-    std::array<uint32_t, 10> powers{};
-    uint32_t power = 1;
-    for (uint32_t& p : powers) {
-      p = power;
-      power *= 10;
-    }
-    return powers;
-  }();
-  const int guess = (static_cast<int>(std::bit_width(value | 1)) * 1233) >> 12;
-  return guess + ((value | 1) >= kPowersOfTen[guess]);
+// Writes the three digits of group < 1000, zero padded, and one byte more; returns the end.
+char* WriteGroup(uint32_t group, char* out) {
+  std::memcpy(out, &kThreeDigits[group], 4);
+  return out + 3;
 }
 
-constexpr uint32_t kTenToTheEighth = 100000000;
+// The last nine digits of a number, zero padded: three groups.
+char* WriteNineDigits(uint32_t value, char* out) {
+  out = WriteGroup(value / 1000000, out);
+  out = WriteGroup(value / 1000 % 1000, out);
+  return WriteGroup(value % 1000, out);
+}
 
 }  // namespace
 
 char* WriteDecimal(uint64_t value, char* out) {
-  if (value < 10000) return WriteUpToFourDigits(static_cast<uint32_t>(value), out);
-  if (value >= kTenToTheEighth) {  // the digits above the last eight first, then those eight
-    out = WriteDecimal(value / kTenToTheEighth, out);
-    const uint64_t low = EightDigits(static_cast<uint32_t>(value % kTenToTheEighth));
-    std::memcpy(out, &low, 8);
-    return out + 8;
+  if (value < 1000) return WriteLeadingGroup(static_cast<uint32_t>(value), out);
+  if (value < 1000000) {
+    const auto v = static_cast<uint32_t>(value);
+    return WriteGroup(v % 1000, WriteLeadingGroup(v / 1000, out));
   }
-  // All eight digits in one word, whose low bytes, the leading zeros, are shifted out.
-  const auto small = static_cast<uint32_t>(value);
-  const int count = DecimalDigitCount(small);
-  const uint64_t digits = EightDigits(small) >> (8 * (8 - count));
-  std::memcpy(out, &digits, 8);
-  return out + count;
+  if (value < 1000000000) {
+    const auto v = static_cast<uint32_t>(value);
+    out = WriteLeadingGroup(v / 1000000, out);
+    out = WriteGroup(v / 1000 % 1000, out);
+    return WriteGroup(v % 1000, out);
+  }
+  return WriteNineDigits(static_cast<uint32_t>(value % 1000000000),
+                         WriteDecimal(value / 1000000000, out));
 }
 
 void CallFields::SetText(FieldSlot s, std::string_view text) {

@@ -43,7 +43,7 @@ inline constexpr int kCount = 21;
 }  // namespace slot
 
 // Writes the decimal digits of value (no sign, no leading zeros) at out and returns the end.
-// REQUIRES: out has room for 20 characters.
+// REQUIRES: out has room for 24 characters (the bytes past the digits are junk).
 char* WriteDecimal(uint64_t value, char* out);
 
 class CallFields {
