@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -126,6 +127,63 @@ ScanResult ScanToRecord(ScanState& state, TakeRecord take_record) {
   return ScanResult::kNoMoreRecords;
 }
 
+// Frames, as FrameRecordsUntil does, the records that lie wholly inside the read-ahead window
+// together with the byte after each, in one tight loop over the window's bytes. It stops
+// before anything it would need to look past the window for (or past the end of the file),
+// before a zero length, and after the record that reaches stop_at; ScanToRecord takes over
+// from there. Returns true when that last record reached stop_at.
+bool FrameRecordsInWindow(ScanState& state, int64_t stop_at) {
+  using namespace format;
+  const int64_t p = state.file_position;
+  if (p < 1 || p > state.file_size) return false;
+  const std::span<const uint8_t> window = state.input.BytesFrom(p);
+  const uint8_t* const bytes = window.data();
+  // Bytes of the window inside the file, and the stop as an index into them.
+  const size_t size = static_cast<size_t>(
+      std::min<int64_t>(static_cast<int64_t>(window.size()), state.file_size - p + 1));
+  const int64_t until_stop = stop_at - p;
+  const size_t stop = until_stop < 0 ? 0 : static_cast<size_t>(until_stop);
+  size_t i = 0;
+  size_t last_record = 0;
+  size_t after_last_record = 0;
+  int64_t records = 0;
+  bool reached_stop = false;
+  while (i < size) {
+    const Framing framing = kFramingOfByte[bytes[i]];
+    if (framing == Framing::kRecord) [[likely]] {
+      if (i + 1 >= size) break;
+      const size_t length = bytes[i + 1];
+      if (length == 0 || i + length >= size) break;  // invalid, or the byte after lies beyond
+      last_record = i;
+      i += length;
+      after_last_record = i;
+      ++records;
+      if (i >= stop) {
+        reached_stop = true;
+        break;
+      }
+    } else if (framing == Framing::kFiller) {
+      while (i < size && bytes[i] == kFiller) ++i;
+    } else if (framing == Framing::kBlock) {
+      if (i + 2 >= size) break;
+      const size_t length = 256 * size_t{bytes[i + 2]} + bytes[i + 1];
+      if (length == 0) break;
+      i += length;
+    } else {
+      i += framing == Framing::kUnit32 ? kUnit32Size : kUnit64Size;
+    }
+  }
+  // As after FrameNextRecord: the search goes on from the end of the last record framed, and
+  // whatever lies between it and where the loop stopped is stepped over again from there.
+  if (records != 0) {
+    state.records_read += records;
+    state.record_position = p + static_cast<int64_t>(last_record);
+    state.file_position = p + static_cast<int64_t>(after_last_record);
+    state.end_of_input = false;
+  }
+  return reached_stop;
+}
+
 }  // namespace
 
 void ResetFileState(ScanState& state, int progress_max) {
@@ -142,6 +200,7 @@ ScanResult FrameNextRecord(ScanState& state) { return ScanToRecord(state, FrameR
 
 ScanResult FrameRecordsUntil(ScanState& state, int64_t stop_at) {
   for (;;) {
+    if (FrameRecordsInWindow(state, stop_at)) return ScanResult::kRecord;
     const ScanResult result = ScanToRecord(state, FrameRecord);
     if (result != ScanResult::kRecord) return result;
     ++state.records_read;

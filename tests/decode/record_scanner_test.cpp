@@ -316,6 +316,78 @@ TEST(FrameRecordsUntil, CountsRecordsUpToTheStopTheEndOfInputOrTheEndOfTheScan) 
   }
 }
 
+// FrameRecordsUntil as one FrameNextRecord after another: what the analyser's fast run
+// through a read-ahead window must come to, step for step.
+ScanResult FrameOneByOneUntil(ScanState& state, int64_t stop_at) {
+  for (;;) {
+    const ScanResult result = FrameNextRecord(state);
+    if (result != ScanResult::kRecord) return result;
+    ++state.records_read;
+    if (state.end_of_input || state.file_position >= stop_at) return result;
+  }
+}
+
+// Records of every length (1 to 255, some longer than a small window) between fillers,
+// blocks and units, from a fixed seed; it ends in the middle of a record.
+Bytes MixedFraming() {
+  FileBuilder file;
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t bound) {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 8) % bound;
+  };
+  for (int piece = 0; piece < 3000; ++piece) {
+    switch (next(8)) {
+      case 0:
+        file.Filler(1 + static_cast<int>(next(6)));
+        break;
+      case 1:
+        file.Block(static_cast<uint16_t>(3 + next(300)), kTrapFill);
+        break;
+      case 2:
+        file.Raw(Unit(0x01, 32));
+        break;
+      case 3:
+        file.Raw(Unit(0x7C, 64));
+        break;
+      default:
+        file.Record(RecordBuilder().NoOwner().Length(static_cast<uint8_t>(8 + next(248))));
+    }
+  }
+  Bytes bytes = file.bytes();
+  bytes.insert(bytes.end(), {0x84, 0x40, 0x00});
+  return bytes;
+}
+
+TEST(FrameRecordsUntil, ComesWhereFramingOneRecordAtATimeComes) {
+  std::vector<FramingCase> cases = FramingCases();
+  cases.push_back({"MixedFraming", MixedFraming(), {}});
+  for (const FramingCase& c : cases) {
+    for (size_t chunk : kChunkSizes) {
+      for (int64_t stride : {int64_t{1}, int64_t{9}, int64_t{1000}, INT64_MAX}) {
+        SCOPED_TRACE(c.name + ", read-ahead " + std::to_string(chunk) + ", stops every " +
+                     std::to_string(stride));
+        ScannedFile run(c.file, chunk);
+        ScannedFile reference(c.file, chunk);
+        ScanState& r = run.state();
+        ScanState& f = reference.state();
+        for (int call = 1; call < 100000; ++call) {
+          const int64_t stop_at = stride == INT64_MAX ? INT64_MAX : f.file_position + stride;
+          const ScanResult expected = FrameOneByOneUntil(f, stop_at);
+          ASSERT_EQ(FrameRecordsUntil(r, stop_at), expected) << "call " << call;
+          ASSERT_EQ(r.records_read, f.records_read) << "call " << call;
+          ASSERT_EQ(r.file_position, f.file_position) << "call " << call;
+          ASSERT_EQ(r.continue_scan, f.continue_scan) << "call " << call;
+          if (expected != ScanResult::kRecord) break;
+          ASSERT_EQ(r.record_position, f.record_position) << "call " << call;
+          ASSERT_EQ(r.end_of_input, f.end_of_input) << "call " << call;
+          if (f.end_of_input) break;
+        }
+      }
+    }
+  }
+}
+
 struct ResetCase {
   std::string name;
   bool name_a_file;  // else current_file is set to `other_name`
