@@ -72,13 +72,13 @@ void CallFields::SetNumber(FieldSlot s, uint64_t value) {
 }
 
 void CallFields::SetEnd(FieldSlot s, const char* end) {
-  const char* const begin = text_[s].data();
+  const char* const begin = Begin(s);
   const char* first = begin;
   while (first != end && *first == ' ') ++first;
   const char* last = end;
   while (last != first && last[-1] == ' ') --last;
-  extent_[s] = {static_cast<uint16_t>(end - begin), static_cast<uint16_t>(first - begin),
-                static_cast<uint16_t>(last - begin), 0};
+  extent_[s] = {static_cast<uint32_t>(first - text_.data()), static_cast<uint16_t>(last - first),
+                static_cast<uint16_t>(end - begin)};
 }
 
 }  // namespace kavu

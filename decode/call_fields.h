@@ -52,23 +52,22 @@ class CallFields {
   static constexpr size_t kSlotCapacity = 512;
 
   // REQUIRES: 0 <= s < slot::kCount for every slot argument below.
-  std::string_view Text(FieldSlot s) const { return {text_[s].data(), extent_[s].length}; }
+  std::string_view Text(FieldSlot s) const { return {SlotStart(s), extent_[s].length}; }
   bool IsEmpty(FieldSlot s) const { return extent_[s].length == 0; }
   // The text as an output line prints it: without leading and trailing spaces (code 32).
   std::string_view PrintedText(FieldSlot s) const {
     const Extent& e = extent_[s];
-    return {text_[s].data() + e.printed_first,
-            static_cast<size_t>(e.printed_end - e.printed_first)};
+    return {text_.data() + e.printed_at, e.printed_length};
   }
   // Writes PrintedText(s) at out and returns its end. A short text is copied with one
   // fixed-size copy, so up to kSlotCapacity bytes at out may be overwritten.
   char* CopyPrintedText(FieldSlot s, char* out) const {
-    const std::string_view printed = PrintedText(s);
-    if (extent_[s].printed_end <= kShortText)  // most texts end this early in their slot
-      std::memcpy(out, printed.data(), kShortText);
+    const Extent& e = extent_[s];
+    if (e.printed_length <= kShortText)  // most texts are this short
+      std::memcpy(out, text_.data() + e.printed_at, kShortText);
     else
-      std::memcpy(out, printed.data(), printed.size());
-    return out + printed.size();
+      std::memcpy(out, text_.data() + e.printed_at, e.printed_length);
+    return out + e.printed_length;
   }
 
   // REQUIRES: text.size() <= kSlotCapacity.
@@ -79,28 +78,33 @@ class CallFields {
 
   // For decoders that build a text in place: they write at most kSlotCapacity characters
   // from Begin(s) on, then SetEnd(s, end) makes them the slot's text.
-  char* Begin(FieldSlot s) { return text_[s].data(); }
+  char* Begin(FieldSlot s) { return text_.data() + SlotOffset(s); }
   void SetEnd(FieldSlot s, const char* end);
   // SetEnd for a text that holds no space, such as digits and separators: nothing to trim.
   void SetSpacelessEnd(FieldSlot s, const char* end) {
-    const auto length = static_cast<uint16_t>(end - text_[s].data());
-    extent_[s] = {length, 0, length, 0};
+    const auto length = static_cast<uint16_t>(end - Begin(s));
+    extent_[s] = {SlotOffset(s), length, length};
   }
 
  private:
   static constexpr size_t kShortText = 32;
   static_assert(kShortText <= kSlotCapacity);
 
-  // A slot's text is text_[s][0, length); it prints as [printed_first, printed_end).
+  static uint32_t SlotOffset(FieldSlot s) { return static_cast<uint32_t>(s * kSlotCapacity); }
+  const char* SlotStart(FieldSlot s) const { return text_.data() + SlotOffset(s); }
+
+  // A slot's text is its room's first `length` characters; it prints as the printed_length
+  // characters from text_[printed_at] on. An empty slot prints from text_[0], with length 0.
   struct Extent {
+    uint32_t printed_at = 0;
+    uint16_t printed_length = 0;
     uint16_t length = 0;
-    uint16_t printed_first = 0;
-    uint16_t printed_end = 0;
-    uint16_t unused = 0;  // makes an Extent one 8-byte word
   };
   std::array<Extent, slot::kCount> extent_{};
-  // Zeroed once, so that bytes past a slot's text, which a fixed-size copy may read, are known.
-  std::array<std::array<char, kSlotCapacity>, slot::kCount> text_{};
+  // Every slot's room, one after another, and kShortText bytes more, so that a fixed-size copy
+  // from anywhere in a room stays inside. Zeroed once, so that what such a copy reads past a
+  // text is known.
+  std::array<char, slot::kCount * kSlotCapacity + kShortText> text_{};
 };
 
 }  // namespace kavu
