@@ -1,5 +1,6 @@
 #include "decode/package_handlers.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "decode/digit_pairs.h"
@@ -125,12 +126,13 @@ Verdict HandleCallingNumber(const RecordBuffer& record, int& offset, CallFields&
   if (!record.Covers(start + 1)) return Verdict::kOutsideRecord;
   const int length = record.At(start + 1);          // the whole package, number byte included
   if (length == 0) return Verdict::kOutsideRecord;  // it would be handled again without end
-  const int digit_bytes = length - 5;
+  const int digit_bytes = std::max(length - 5, 0);  // L of 1 to 5: no digits
   if (!record.Covers(start + 5, digit_bytes)) return Verdict::kOutsideRecord;
+  // 250 digit bytes at most, written 8 at a time: 256, the record's whole capacity.
   static_assert(2 * RecordBuffer::kCapacity <= CallFields::kSlotCapacity);
-  char* end = fields.Begin(slot::kCallingId);
-  for (int p = start + 5; p < start + length; ++p) end = WriteHexByte(record.At(p), end);
-  fields.SetSpacelessEnd(slot::kCallingId, end);
+  char* const text = fields.Begin(slot::kCallingId);
+  fields.SetSpacelessEnd(slot::kCallingId,
+                         WriteHexBytes(record.Data(start + 5), digit_bytes, text));
   offset = start + length;
   return Verdict::kOk;
 }

@@ -19,6 +19,9 @@ namespace kavu {
 class RecordBuffer {
  public:
   static constexpr int kCapacity = format::kMaxRecordLength + 1;
+  // Bytes past the end of the storage that a decoder may read in whole words from Data()
+  // on, beyond what Covers() allows: what they hold is junk, and it must not be used.
+  static constexpr int kReadSlack = 16;
 
   int length() const { return length_; }  // RecordLength
   int size() const { return length_ + 1; }
@@ -32,7 +35,8 @@ class RecordBuffer {
 
   // REQUIRES: Covers(position).
   uint8_t At(int position) const { return bytes_[position - 1]; }
-  // REQUIRES: Covers(first, count).
+  // REQUIRES: Covers(first, count); bytes first + count .. first + count + kReadSlack - 1
+  // may be read as well, as junk.
   const uint8_t* Data(int first) const { return bytes_.data() + (first - 1); }
 
   // Sets RecordLength and returns room for its RecordLength + 1 bytes, for the scanner.
@@ -43,7 +47,7 @@ class RecordBuffer {
 
  private:
   int length_ = -1;  // no record delivered yet: nothing is covered
-  std::array<uint8_t, kCapacity> bytes_{};
+  std::array<uint8_t, kCapacity + kReadSlack> bytes_{};
 };
 
 }  // namespace kavu

@@ -49,9 +49,11 @@ inline std::optional<uint32_t> ReadUnsignedLE(const RecordBuffer& record, int po
   return value;
 }
 
-// Writes byte at out as exactly two upper-case hexadecimal digits (0x0A gives "0A"), and
-// returns the end.
-char* WriteHexByte(uint8_t byte, char* out);
+// Writes the `count` bytes at in as two upper-case hexadecimal digits each (0x0A gives "0A"),
+// eight bytes at a time, and returns the end of the 2 * count digits.
+// REQUIRES: up to 7 bytes past the count may be read (RecordBuffer::kReadSlack), and out has
+// room for 2 * count rounded up to a multiple of 16 characters.
+char* WriteHexBytes(const uint8_t* in, int count, char* out);
 // Writes byte at out in upper-case hexadecimal without a leading zero (0x05 gives "5"), and
 // returns the end.
 char* WriteHexByteUnpadded(uint8_t byte, char* out);

@@ -101,6 +101,27 @@ struct NumberCase {
   uint32_t value;
 };
 
+// Every byte value, in runs of every length around the eight bytes written at a time, each
+// against two digits looked up one byte at a time.
+TEST(WriteHexBytes, WritesTwoUpperCaseDigitsPerByteAndNothingElseCounts) {
+  uint8_t bytes[256 + RecordBuffer::kReadSlack] = {};
+  for (int b = 0; b < 256; ++b) bytes[b] = static_cast<uint8_t>(b * 7 + 3);  // every value once
+  for (int count : {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 250, 256}) {
+    for (int from : {0, 1, 5}) {
+      if (from + count > 256) continue;
+      std::string expected;
+      for (int i = 0; i < count; ++i) {
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        expected += kDigits[bytes[from + i] >> 4];
+        expected += kDigits[bytes[from + i] & 0x0F];
+      }
+      char out[2 * 256 + 16];
+      char* end = WriteHexBytes(bytes + from, count, out);
+      EXPECT_EQ(std::string(out, end), expected) << count << " bytes from " << from;
+    }
+  }
+}
+
 TEST(ReadUnsignedLE, LeastSignificantByteComesFirst) {
   const NumberCase cases[] = {
       {"OneByte", {0xAB}, 1, 171},
