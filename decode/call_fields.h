@@ -7,6 +7,7 @@
 // nothing and a reader may copy a fixed number of bytes from a slot's start without a check.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -75,6 +76,10 @@ class CallFields {
   // Stores the decimal digits of value: no sign, no leading zeros.
   void SetNumber(FieldSlot s, uint64_t value);
   void Clear(FieldSlot s) { extent_[s] = {}; }
+  // Clears slots first to last, both included.
+  void ClearSlots(FieldSlot first, FieldSlot last) {
+    std::fill(extent_.begin() + first, extent_.begin() + last + 1, Extent{});
+  }
 
   // For decoders that build a text in place: they write at most kSlotCapacity characters
   // from Begin(s) on, then SetEnd(s, end) makes them the slot's text.

@@ -1,17 +1,24 @@
 #include "decode/package_handlers.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
-#include "decode/digit_pairs.h"
 #include "decode/value_decoders.h"
 
 namespace kavu {
 
 namespace {
 
-// Writes the last two decimal digits of v, zero padded, at out: 7 gives "07", 123 gives "23".
-void WriteTwoDigits(uint8_t v, char* out) { std::memcpy(out, &kDigitPairs[2 * (v % 100)], 2); }
+// Entry v: the last two decimal digits of v, zero padded: 7 gives "07", 123 gives "23".
+constexpr auto kTwoDigitsOfByte = [] {
+  std::array<std::array<char, 2>, 256> digits{};
+  for (int v = 0; v < 256; ++v)
+    digits[v] = {static_cast<char>('0' + v % 100 / 10), static_cast<char>('0' + v % 10)};
+  return digits;
+}();
+
+void WriteTwoDigits(uint8_t v, char* out) { std::memcpy(out, kTwoDigitsOfByte[v].data(), 2); }
 
 // Three bytes as two digits each, joined by separator: "DD-DD-DD" or "DD:DD:DD".
 void WriteThreeTwoDigits(const uint8_t* bytes, char separator, char* out) {

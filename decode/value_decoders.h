@@ -5,7 +5,9 @@
 // or stores anything, and reports a read outside the record by returning false (or nothing).
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "decode/call_fields.h"
@@ -41,12 +43,14 @@ bool ReadPackedDigits(const RecordBuffer& record, int& offset, CallFields& field
 bool ReadText6(const RecordBuffer& record, int start, CallFields& fields, FieldSlot s);
 
 // ReadUnsignedLE: the width-byte (1..4) little-endian unsigned number at position, or
-// nothing when one of its bytes lies outside the record.
+// nothing when one of its bytes lies outside the record. It reads one whole word, the bytes
+// past the number from RecordBuffer's slack, and masks them off.
 inline std::optional<uint32_t> ReadUnsignedLE(const RecordBuffer& record, int position, int width) {
+  static_assert(std::endian::native == std::endian::little, "the word is read little-endian");
   if (!record.Covers(position, width)) return std::nullopt;
-  uint32_t value = 0;
-  for (int i = width - 1; i >= 0; --i) value = (value << 8) | record.At(position + i);
-  return value;
+  uint32_t word;
+  std::memcpy(&word, record.Data(position), sizeof word);
+  return width >= 4 ? word : word & ((uint32_t{1} << (8 * width)) - 1);
 }
 
 // Writes the `count` bytes at in as two upper-case hexadecimal digits each (0x0A gives "0A"),

@@ -33,7 +33,7 @@ bool WriteRecordLine(Session& session) {
 }
 
 void FinishRecord(Session& session) {
-  for (FieldSlot s = slot::kTime; s <= slot::kThirdPartyDigit; ++s) session.fields.Clear(s);
+  session.fields.ClearSlots(slot::kTime, slot::kThirdPartyDigit);
   const ScanState& scan = session.scan;
   if (scan.bytes_per_step != 0) session.progress_step = scan.file_position / scan.bytes_per_step;
   if (session.progress_step != session.last_progress_step) {
