@@ -92,7 +92,7 @@ class CallFields {
   }
 
  private:
-  static constexpr size_t kShortText = 32;
+  static constexpr size_t kShortText = 16;
   static_assert(kShortText <= kSlotCapacity);
 
   static uint32_t SlotOffset(FieldSlot s) { return static_cast<uint32_t>(s * kSlotCapacity); }

@@ -146,9 +146,9 @@ std::string Repeated98(size_t digit_bytes) {
 }
 
 TEST(OutputLine, ValuesOfEveryLengthPrintWholeAndOverwriteNothing) {
-  // Lengths around 32 characters, where copying a value changes method, up to the longest a
-  // record allows.
-  for (size_t digit_bytes : {1u, 15u, 16u, 17u, 40u, 120u}) {
+  // Lengths around 16 characters, where copying a value changes method, and around 32, up to
+  // the longest a record allows.
+  for (size_t digit_bytes : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 40u, 120u}) {
     FreshProgram program;
     program.Extract({program.Input("IA.ICAMA", CallWithCallingNumber(digit_bytes))},
                     Fields({2, 3, 11}));
