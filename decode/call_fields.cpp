@@ -12,30 +12,31 @@ static_assert(std::endian::native == std::endian::little,
 
 namespace {
 
-// "000" to "999": entry v holds the three digits of v, zero padded, in its three low bytes,
-// and in its high byte how many of them remain without the leading zeros (1 for 0).
+// "000" to "999": entry v holds the three digits of v, zero padded, in its three low bytes.
 constexpr auto kThreeDigits = [] {
   std::array<uint32_t, 1000> entries{};
-  for (uint32_t v = 0; v < 1000; ++v) {
-    const uint32_t count = v >= 100 ? 3 : v >= 10 ? 2 : 1;
-    entries[v] = ('0' + v / 100) | ('0' + v / 10 % 10) << 8 | ('0' + v % 10) << 16 | count << 24;
-  }
+  for (uint32_t v = 0; v < 1000; ++v)
+    entries[v] = ('0' + v / 100) | ('0' + v / 10 % 10) << 8 | ('0' + v % 10) << 16;
   return entries;
 }();
-
-// Writes the digits of group < 1000 without leading zeros, and one byte more; returns the end.
-char* WriteLeadingGroup(uint32_t group, char* out) {
-  const uint32_t entry = kThreeDigits[group];
-  const uint32_t count = entry >> 24;
-  const uint32_t digits = (entry & 0x00FFFFFF) >> (8 * (3 - count));
-  std::memcpy(out, &digits, 4);
-  return out + count;
-}
 
 // Writes the three digits of group < 1000, zero padded, and one byte more; returns the end.
 char* WriteGroup(uint32_t group, char* out) {
   std::memcpy(out, &kThreeDigits[group], 4);
   return out + 3;
+}
+
+// Writes the digits of value < 10^6 without leading zeros, and junk up to 8 bytes; returns
+// the end. Without a branch on the number's size, which varies from call to call: the six
+// digits, zero padded, fill one word, and its low bytes, the leading zeros, are shifted out.
+char* WriteUpToSixDigits(uint32_t value, char* out) {
+  const uint32_t high = value / 1000;
+  const uint64_t six = kThreeDigits[high] | uint64_t{kThreeDigits[value - 1000 * high]} << 24;
+  const int count =
+      1 + (value >= 10) + (value >= 100) + (value >= 1000) + (value >= 10000) + (value >= 100000);
+  const uint64_t digits = six >> (8 * (6 - count));
+  std::memcpy(out, &digits, 8);
+  return out + count;
 }
 
 // The last nine digits of a number, zero padded: three groups.
@@ -48,16 +49,10 @@ char* WriteNineDigits(uint32_t value, char* out) {
 }  // namespace
 
 char* WriteDecimal(uint64_t value, char* out) {
-  if (value < 1000) return WriteLeadingGroup(static_cast<uint32_t>(value), out);
-  if (value < 1000000) {
-    const auto v = static_cast<uint32_t>(value);
-    return WriteGroup(v % 1000, WriteLeadingGroup(v / 1000, out));
-  }
+  if (value < 1000000) return WriteUpToSixDigits(static_cast<uint32_t>(value), out);
   if (value < 1000000000) {
     const auto v = static_cast<uint32_t>(value);
-    out = WriteLeadingGroup(v / 1000000, out);
-    out = WriteGroup(v / 1000 % 1000, out);
-    return WriteGroup(v % 1000, out);
+    return WriteGroup(v % 1000, WriteUpToSixDigits(v / 1000, out));
   }
   return WriteNineDigits(static_cast<uint32_t>(value % 1000000000),
                          WriteDecimal(value / 1000000000, out));
