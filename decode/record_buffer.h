@@ -29,7 +29,9 @@ class RecordBuffer {
   // True when every position first .. first + count - 1 lies in 1 .. RecordLength + 1.
   // A count of 0 is covered anywhere.
   bool Covers(int first, int count) const {
-    return count <= 0 || (first >= 1 && first + count - 1 <= size());
+    // One comparison: a first below 1 wraps round to a number far above any size.
+    const uint64_t zero_based = static_cast<uint32_t>(first) - uint32_t{1};
+    return count <= 0 || zero_based + static_cast<uint64_t>(count) <= static_cast<uint64_t>(size());
   }
   bool Covers(int position) const { return Covers(position, 1); }
 

@@ -151,6 +151,24 @@ TEST(RecordScanner, DeliveredRecordHoldsItsBytesAndTheByteAfterIt) {
   EXPECT_FALSE(buffer.Covers(66));
 }
 
+TEST(RecordBuffer, CoversExactlyThePositionsOneToTheByteAfterTheRecord) {
+  RecordBuffer buffer;
+  buffer.Reset(0x40);  // positions 1 .. 65
+  struct Case {
+    int first, count;
+    bool covered;
+  };
+  const Case cases[] = {
+      {1, 65, true},         {1, 66, false},        {65, 1, true}, {66, 1, false},
+      {64, 2, true},         {64, 3, false},        {0, 1, false}, {-1, 2, false},
+      {-1000, 1, false},     {INT32_MIN, 5, false}, {0, 0, true},  {500, -3, true},
+      {INT32_MAX, 1, false}, {2, 255, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(buffer.Covers(c.first, c.count), c.covered) << c.first << ", " << c.count;
+  EXPECT_FALSE(RecordBuffer().Covers(1, 1)) << "no record delivered yet";
+}
+
 struct EndCase {
   std::string name;
   Bytes file;
