@@ -26,14 +26,22 @@ char* WriteGroup(uint32_t group, char* out) {
   return out + 3;
 }
 
+// The number of decimal digits of value (1 for 0), from its bit width and one comparison:
+// bit_width * log10(2), with log10(2) taken as 1233 / 4096, is the count or one short of it.
+int DecimalDigitCount(uint32_t value) {
+  static constexpr std::array<uint32_t, 10> kPowersOfTen = {
+      1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  const int guess = (static_cast<int>(std::bit_width(value | 1)) * 1233) >> 12;
+  return guess + ((value | 1) >= kPowersOfTen[guess]);
+}
+
 // Writes the digits of value < 10^6 without leading zeros, and junk up to 8 bytes; returns
 // the end. Without a branch on the number's size, which varies from call to call: the six
 // digits, zero padded, fill one word, and its low bytes, the leading zeros, are shifted out.
 char* WriteUpToSixDigits(uint32_t value, char* out) {
   const uint32_t high = value / 1000;
   const uint64_t six = kThreeDigits[high] | uint64_t{kThreeDigits[value - 1000 * high]} << 24;
-  const int count =
-      1 + (value >= 10) + (value >= 100) + (value >= 1000) + (value >= 10000) + (value >= 100000);
+  const int count = DecimalDigitCount(value);
   const uint64_t digits = six >> (8 * (6 - count));
   std::memcpy(out, &digits, 8);
   return out + count;
