@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "decode/format.h"
@@ -49,9 +50,18 @@ void CopyRecord(std::span<const uint8_t> ahead, std::span<uint8_t> bytes) {
     std::memcpy(bytes.data() + i, ahead.data() + i, kBlock);
 }
 
-// The number of filler bytes at the start of ahead.
+// The number of filler bytes at the start of ahead. Runs of hundreds of fillers occur, so
+// they are compared a word of eight bytes at a time.
 int64_t FillerRun(std::span<const uint8_t> ahead) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  constexpr uint64_t kFillerWord = uint64_t{0x0101010101010101} * format::kFiller;
   size_t n = 0;
+  for (; n + 8 <= ahead.size(); n += 8) {
+    uint64_t word;
+    std::memcpy(&word, ahead.data() + n, 8);
+    if (const uint64_t other = word ^ kFillerWord; other != 0)
+      return static_cast<int64_t>(n + static_cast<size_t>(std::countr_zero(other) / 8));
+  }
   while (n < ahead.size() && ahead[n] == format::kFiller) ++n;
   return static_cast<int64_t>(n);
 }
@@ -163,7 +173,7 @@ bool FrameRecordsInWindow(ScanState& state, int64_t stop_at) {
         break;
       }
     } else if (framing == Framing::kFiller) {
-      while (i < size && bytes[i] == kFiller) ++i;
+      i += static_cast<size_t>(FillerRun({bytes + i, size - i}));
     } else if (framing == Framing::kBlock) {
       if (i + 2 >= size) break;
       const size_t length = 256 * size_t{bytes[i + 2]} + bytes[i + 1];

@@ -96,6 +96,12 @@ std::vector<FramingCase> FramingCases() {
        {1},
        ScanResult::kInvalidFraming},
   };
+  // Runs of fillers are stepped over eight bytes at a time: runs that end at every place in
+  // a word, and a filler word that ends in a record start.
+  for (int run : {7, 8, 9, 15, 16, 17, 63, 64, 65})
+    cases.push_back({"FillerRunOf" + std::to_string(run),
+                     FileBuilder().Filler(run).Record(ShortRecord()).Filler(run).bytes(),
+                     {run + 1}});
   for (uint8_t first : std::initializer_list<uint8_t>{0x00, 0x01, 0x02, 0x03})
     cases.push_back({"Unit32First" + std::to_string(first),
                      FileBuilder().Raw(Unit(first, 32)).Record(ShortRecord()).bytes(),
@@ -345,8 +351,8 @@ ScanResult FrameOneByOneUntil(ScanState& state, int64_t stop_at) {
   }
 }
 
-// Records of every length (1 to 255, some longer than a small window) between fillers,
-// blocks and units, from a fixed seed; it ends in the middle of a record.
+// Records of every length (1 to 255, some longer than a small window) between runs of up to
+// 600 fillers, blocks and units, from a fixed seed; it ends in the middle of a record.
 Bytes MixedFraming() {
   FileBuilder file;
   uint32_t seed = 12345;
@@ -357,7 +363,7 @@ Bytes MixedFraming() {
   for (int piece = 0; piece < 3000; ++piece) {
     switch (next(8)) {
       case 0:
-        file.Filler(1 + static_cast<int>(next(6)));
+        file.Filler(1 + static_cast<int>(next(2) == 0 ? next(6) : next(600)));
         break;
       case 1:
         file.Block(static_cast<uint16_t>(3 + next(300)), kTrapFill);
