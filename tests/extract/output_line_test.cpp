@@ -157,6 +157,22 @@ TEST(OutputLine, ValuesOfEveryLengthPrintWholeAndOverwriteNothing) {
   }
 }
 
+TEST(OutputLine, CalledNumbersOfOddAndEvenLengthPrintWhole) {
+  // Packed digits give odd lengths too; 17 characters is one past the short copy.
+  for (size_t digits : {1u, 15u, 16u, 17u, 31u}) {
+    std::string number;
+    for (size_t i = 0; i < digits; ++i) number += static_cast<char>('1' + i % 9);
+    FreshProgram program;
+    const Bytes call = RecordBuilder()
+                           .NoOwner()
+                           .Add(DateTimeDuration(8, 9, 30, 14, 5, 7, 300))
+                           .Add(CalledNumber(number))
+                           .Add(ConnectionId(7));
+    program.Extract({program.Input("IA.ICAMA", call)}, Fields({2, 4, 11}));
+    EXPECT_EQ(program.Output(), "14:05:07," + number + ",7\r\n") << digits << " digits";
+  }
+}
+
 TEST(OutputLine, LinesBeyondOneOutputBufferArriveWholeAndInOrder) {
   // About 1.3 MB of lines: the buffer is written out between lines more than once.
   FileBuilder file;
