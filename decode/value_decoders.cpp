@@ -1,6 +1,5 @@
 #include "decode/value_decoders.h"
 
-#include <array>
 #include <bit>
 #include <cstring>
 
