@@ -4,7 +4,8 @@
 // Every slot is kept as its text: a number is stored as its decimal digits, and a slot that
 // was never filled reads as empty text, exactly like one set to empty text. Each slot holds
 // its text in place, in room for the longest text any slot can take, so decoding allocates
-// nothing and a reader may copy a fixed number of bytes from a slot's start without a check.
+// nothing, and the part an output line prints is found when the text is stored, so that
+// CopyPrintedText copies a short one with one fixed-size copy and no check.
 #pragma once
 
 #include <algorithm>
