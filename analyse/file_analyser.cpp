@@ -3,48 +3,19 @@
 #include <array>
 #include <cstdint>
 
-#include "decode/package_rejection.h"
 #include "decode/record_decoder.h"
 #include "decode/record_scanner.h"
+#include "interaction/record_rejection.h"
 
 namespace kavu {
 
 namespace {
 
-constexpr std::string_view kCellIndent = "   ";
 constexpr std::string_view kWait = "           Wait ! ";
 
-// Row 1 is the first record, row 2 the last; columns are slots 1 to 4.
-using SummaryRow = std::array<std::string, 4>;
-
-enum class Ending { kReport, kStop, kError };
-
-SummaryRow CopyRow(const CallFields& fields) {
+std::array<std::string, 4> CopyRow(const CallFields& fields) {
   return {std::string(fields.Text(slot::kDate)), std::string(fields.Text(slot::kTime)),
           std::string(fields.Text(slot::kCallingId)), std::string(fields.Text(slot::kCalledId))};
-}
-
-void FillCells(InteractionServices& ui, const std::array<std::string, kReportCellCount>& texts) {
-  for (int i = 0; i < kReportCellCount; ++i) ui.SetReportText(i, texts[i]);
-  for (int i = 0; i < kReportCellCount; ++i) ui.RefreshReport(i);
-}
-
-void ClearCells(InteractionServices& ui) {
-  for (int i = 0; i < kReportCellCount; ++i) {
-    ui.SetReportText(i, "");
-    ui.RefreshReport(i);
-  }
-}
-
-// A failed decoding of the first or the last record: a rejected package number has told the
-// user already (stop path); anything else is damage (error path).
-Ending EndingOfFailure(Session& session, const DecodeOutcome& outcome) {
-  if (outcome.verdict == Verdict::kInvalidPackage ||
-      outcome.verdict == Verdict::kPackageNotEnabled) {
-    RejectRecord(session, outcome, RejectionWording::kAnalysis);
-    return Ending::kStop;
-  }
-  return Ending::kError;
 }
 
 // The analysis bar's value, FilePosition / BytesPerStep, shown whenever it grows and is at
@@ -52,9 +23,9 @@ Ending EndingOfFailure(Session& session, const DecodeOutcome& outcome) {
 // divided only when it has reached the next step, not at every record.
 class ProgressSteps {
  public:
-  ProgressSteps(int64_t bytes_per_step, int bar_max)
-      : bytes_per_step_(bytes_per_step), bar_max_(bar_max) {
-    next_step_at_ = bytes_per_step == 0 ? kNever : bytes_per_step;
+  ProgressSteps(int64_t file_size, int bar_max)
+      : bytes_per_step_(file_size / bar_max), bar_max_(bar_max) {
+    next_step_at_ = bytes_per_step_ == 0 ? kNever : bytes_per_step_;
   }
 
   // Where FilePosition reaches the next step.
@@ -75,59 +46,80 @@ class ProgressSteps {
   int64_t next_step_at_;
 };
 
+}  // namespace
+
+void FileAnalyser::ShowInCells(const std::array<std::string, kReportCellCount>& texts) {
+  for (int i = 0; i < kReportCellCount; ++i) ui_.SetReportText(i, texts[i]);
+  for (int i = 0; i < kReportCellCount; ++i) ui_.RefreshReport(i);
+}
+
+void FileAnalyser::ClearCells() {
+  for (int i = 0; i < kReportCellCount; ++i) {
+    ui_.SetReportText(i, "");
+    ui_.RefreshReport(i);
+  }
+}
+
+// A failed decoding of the first or the last record: a rejected package number has told the
+// user already (stop path); anything else is damage (error path).
+FileAnalyser::Ending FileAnalyser::EndingOfFailure(const DecodeOutcome& outcome) {
+  if (outcome.verdict == Verdict::kInvalidPackage ||
+      outcome.verdict == Verdict::kPackageNotEnabled) {
+    ShowRejection(ui_, outcome, RejectionWording::kSingleFile, scanner_.current_file());
+    scanner_.Close();  // every file is closed; no output file is open during an analysis
+    scanner_.StopScan();
+    return Ending::kStop;
+  }
+  return Ending::kError;
+}
+
 // Frames every record of the open file, decoding the first into row 1. After the first, the
 // records are framed in runs that end where the bar shows its next step.
-Ending ScanFile(Session& session, int bar_max, SummaryRow& first) {
-  ScanState& scan = session.scan;
-  ProgressSteps progress(scan.bytes_per_step, bar_max);
-  if (FrameNextRecord(scan) == ScanResult::kInvalidFraming) return Ending::kError;
-  if (!scan.continue_scan) return Ending::kReport;
-  LoadFramedRecord(scan);
-  DecodeOutcome outcome = DecodeRecord(scan.record, scan.record_offset, session.fields);
-  if (!outcome.ok()) return EndingOfFailure(session, outcome);
-  first = CopyRow(session.fields);
-  ++scan.records_read;
+FileAnalyser::Ending FileAnalyser::ScanFile(int bar_max, SummaryRow& first) {
+  ProgressSteps progress(scanner_.file_size(), bar_max);
+  if (scanner_.FrameNextRecord() == ScanResult::kZeroLengthFraming) return Ending::kError;
+  if (!scanner_.continue_scan()) return Ending::kReport;
+  scanner_.LoadFramedRecord();
+  int offset = 0;  // RecordOffset
+  DecodeOutcome outcome = DecodeRecord(scanner_.record(), offset, fields_);
+  if (!outcome.ok()) return EndingOfFailure(outcome);
+  first = CopyRow(fields_);
   for (;;) {
-    progress.Advance(session.ui, scan.file_position);
-    if (EndOfInput(scan)) return Ending::kReport;
-    if (FrameRecordsUntil(scan, progress.next_step_at()) == ScanResult::kInvalidFraming)
+    progress.Advance(ui_, scanner_.file_position());
+    if (scanner_.end_of_input()) return Ending::kReport;
+    if (scanner_.FrameRecordsUntil(progress.next_step_at()) == ScanResult::kZeroLengthFraming)
       return Ending::kError;
-    if (!scan.continue_scan) return Ending::kReport;
+    if (!scanner_.continue_scan()) return Ending::kReport;
   }
 }
 
 // Loads the last record found into the buffer and decodes it into row 2. A record without
 // packages leaves row 2 empty.
-Ending DecodeLastRecord(Session& session, SummaryRow& last) {
-  ScanState& scan = session.scan;
-  scan.continue_scan = true;
-  LoadFramedRecord(scan);
-  if (DecodeRecordHeader(scan.record, scan.record_offset, session.fields) != Verdict::kOk)
-    return Ending::kError;
-  if (scan.record_offset >= scan.record.length()) return Ending::kReport;
-  DecodeOutcome outcome = DecodePackages(scan.record, scan.record_offset, session.fields);
-  if (!outcome.ok()) return EndingOfFailure(session, outcome);
-  last = CopyRow(session.fields);
+FileAnalyser::Ending FileAnalyser::DecodeLastRecord(SummaryRow& last) {
+  scanner_.LoadFramedRecord();
+  int offset = 0;  // RecordOffset
+  if (DecodeRecordHeader(scanner_.record(), offset, fields_) != Verdict::kOk) return Ending::kError;
+  if (offset >= scanner_.record().length()) return Ending::kReport;
+  DecodeOutcome outcome = DecodePackages(scanner_.record(), offset, fields_);
+  if (!outcome.ok()) return EndingOfFailure(outcome);
+  last = CopyRow(fields_);
   return Ending::kReport;
 }
 
-Ending Analyse(Session& session, const std::string& input_name, int bar_max, SummaryRow& first,
-               SummaryRow& last) {
-  ScanState& scan = session.scan;
-  if (!scan.input.Open(input_name, InputFile::Access::kMapped) || bar_max <= 0)
-    return Ending::kError;
-  scan.file_size = scan.input.size();
-  scan.bytes_per_step = scan.file_size / bar_max;
+FileAnalyser::Ending FileAnalyser::Analyse(const std::string& input_name, SummaryRow& first,
+                                           SummaryRow& last) {
+  const int bar_max = ui_.GetProgressMax(ProgressBar::kAnalysis);
+  if (bar_max <= 0 || !scanner_.Open(input_name, InputFile::Access::kMapped)) return Ending::kError;
   for (int i = 0; i < kReportCellCount; ++i) {
-    session.ui.SetReportText(i, kWait);
-    session.ui.RefreshReport(i);
+    ui_.SetReportText(i, kWait);
+    ui_.RefreshReport(i);
   }
-  if (Ending ending = ScanFile(session, bar_max, first); ending != Ending::kReport) return ending;
-  if (scan.records_read == 0) return Ending::kReport;  // no record: no stale buffer decoded
-  return DecodeLastRecord(session, last);
+  if (Ending ending = ScanFile(bar_max, first); ending != Ending::kReport) return ending;
+  if (scanner_.records_read() == 0) return Ending::kReport;  // no record: no stale buffer decoded
+  return DecodeLastRecord(last);
 }
 
-void ShowReport(Session& session, const SummaryRow& first, const SummaryRow& last) {
+void FileAnalyser::ShowReport(const SummaryRow& first, const SummaryRow& last) {
   std::array<std::string, kReportCellCount> texts;
   const SummaryRow* rows[2] = {&first, &last};
   for (int r = 0; r < 2; ++r) {
@@ -136,13 +128,11 @@ void ShowReport(Session& session, const SummaryRow& first, const SummaryRow& las
       texts[4 * r + s] = std::string(kCellIndent) + (s == 0 ? ReorderDate(value) : value);
     }
   }
-  texts[kTotalRecords] = std::string(kCellIndent) + std::to_string(session.scan.records_read);
-  texts[kFileSize] = std::string(kCellIndent) + FormatMegabytes(session.scan.file_size) + " MB";
-  FillCells(session.ui, texts);
-  session.ui.SetProgressValue(ProgressBar::kAnalysis, 0);
+  texts[kTotalRecords] = std::string(kCellIndent) + std::to_string(scanner_.records_read());
+  texts[kFileSize] = std::string(kCellIndent) + FormatMegabytes(scanner_.file_size()) + " MB";
+  ShowInCells(texts);
+  ui_.SetProgressValue(ProgressBar::kAnalysis, 0);
 }
-
-}  // namespace
 
 std::string ReorderDate(std::string_view date) {
   auto clip = [&](size_t from, size_t count) {
@@ -172,26 +162,22 @@ std::string FormatMegabytes(int64_t bytes) {
   return text;
 }
 
-void AnalyseFile(Session& session, const std::string& input_name) {
-  if (session.extraction_running) return;  // the scan state belongs to the running extraction
-  InteractionServices& ui = session.ui;
-  ResetFileState(session.scan, ui.GetProgressMax(ProgressBar::kExtraction));
-  const int bar_max = ui.GetProgressMax(ProgressBar::kAnalysis);
+void FileAnalyser::AnalyseFile(const std::string& input_name) {
   if (input_name.empty()) {
-    ui.ShowMessage("Please Enter A Valid Input File Name", MessageStyle::kCritical, "ERROR");
+    ui_.ShowMessage("Please Enter A Valid Input File Name", MessageStyle::kCritical, "ERROR");
     return;
   }
   SummaryRow first, last;
-  const Ending ending = Analyse(session, input_name, bar_max, first, last);
-  session.scan.input.Close();
+  const Ending ending = Analyse(input_name, first, last);
+  scanner_.Close();
   switch (ending) {
     case Ending::kReport:
-      return ShowReport(session, first, last);
+      return ShowReport(first, last);
     case Ending::kError:
-      ui.ShowMessage("Invalid Data File", MessageStyle::kCritical, "ERROR");
-      return ClearCells(ui);
+      ui_.ShowMessage("Invalid Data File", MessageStyle::kCritical, "ERROR");
+      return ClearCells();
     case Ending::kStop:
-      return ClearCells(ui);
+      return ClearCells();
   }
 }
 

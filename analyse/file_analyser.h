@@ -1,36 +1,51 @@
 // The file analyser: summarises one billing file in the ten report cells of the Analyser
 // tab: the first and the last call's date, time, calling and called number, the number of
 // records and the file size in megabytes. It frames every record but decodes only the first
-// and the last, on the same Session (scan state and call record) as the extraction run.
+// and the last, with the scanner and the call record that the program shares with the
+// extraction run.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "decode/session.h"
+#include "analyse/report_cells.h"
+#include "decode/call_fields.h"
+#include "decode/record_scanner.h"
+#include "decode/verdict.h"
+#include "interaction/interaction_services.h"
 
 namespace kavu {
 
-// The ten cells, in report order.
-enum ReportCell : int {
-  kFirstDate,
-  kFirstTime,
-  kFirstCalling,
-  kFirstCalled,
-  kLastDate,
-  kLastTime,
-  kLastCalling,
-  kLastCalled,
-  kTotalRecords,
-  kFileSize,
-};
+class FileAnalyser {
+ public:
+  FileAnalyser(InteractionServices& ui, RecordScanner& scanner, CallFields& fields)
+      : ui_(ui), scanner_(scanner), fields_(fields) {}
 
-// AnalyseFile: analyses the file named input_name (the text of `txtAfile`). Every failure
-// after the name is accepted shows "Invalid Data File" and empties the cells; a package that
-// is rejected shows the rejection's own message and empties the cells. Does nothing while an
-// extraction runs. The input file is closed on every path.
-void AnalyseFile(Session& session, const std::string& input_name);
+  // AnalyseFile: analyses the file named input_name (the text of `txtAfile`). Every failure
+  // after the name is accepted shows "Invalid Data File" and empties the cells; a package
+  // that is rejected shows the rejection's own message and empties the cells. The input file
+  // is closed on every path.
+  void AnalyseFile(const std::string& input_name);
+
+ private:
+  // Row 1 is the first record, row 2 the last; columns are slots 1 to 4.
+  using SummaryRow = std::array<std::string, 4>;
+  enum class Ending { kReport, kStop, kError };
+
+  Ending Analyse(const std::string& input_name, SummaryRow& first, SummaryRow& last);
+  Ending ScanFile(int bar_max, SummaryRow& first);
+  Ending DecodeLastRecord(SummaryRow& last);
+  Ending EndingOfFailure(const DecodeOutcome& outcome);
+  void ShowReport(const SummaryRow& first, const SummaryRow& last);
+  void ShowInCells(const std::array<std::string, kReportCellCount>& texts);
+  void ClearCells();
+
+  InteractionServices& ui_;
+  RecordScanner& scanner_;
+  CallFields& fields_;
+};
 
 // 20YY-MM-DD as DD-MM-20YY; each piece is clipped to the text, so "" gives "--".
 std::string ReorderDate(std::string_view date);

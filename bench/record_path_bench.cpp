@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "decode/call_fields.h"
 #include "decode/record_decoder.h"
 #include "decode/record_scanner.h"
-#include "decode/session.h"
+#include "extract/extraction_bar.h"
 #include "extract/field_selection.h"
+#include "extract/output_file.h"
 #include "extract/record_line.h"
+#include "interaction/interaction_services.h"
 #include "tools/billing_generator.h"
 
 namespace {
@@ -24,65 +27,98 @@ class SilentServices : public InteractionServices {
   Answer ShowMessage(std::string_view, MessageStyle, std::string_view) override {
     return Answer::kYes;
   }
-  int GetProgressMax(ProgressBar bar) override {
-    return bar == ProgressBar::kExtraction ? 100 : 300;
-  }
+  int GetProgressMax(ProgressBar bar) override { return DefaultProgressMax(bar); }
   void SetProgressValue(ProgressBar, double) override {}
   void SetStatusText(std::string_view) override {}
   void SetReportText(int, std::string_view) override {}
   void RefreshReport(int) override {}
   void PumpEvents() override {}
+  bool TakeConfirmedCancel() override { return false; }
   void EndProgram() override {}
 };
 
 constexpr int64_t kRecords = 400000;
 
-// The generated file, written once per process into the temporary folder.
-const std::string& SampleFile() {
-  static const std::string path = [] {
+// The generated file, written into the temporary folder and removed again when it goes.
+class GeneratedFile {
+ public:
+  GeneratedFile() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string file = std::string(tmp ? tmp : "/tmp") + "/kavu-record-path-" +
-                       std::to_string(::getpid()) + ".ICAMA";
+    path_ = std::string(tmp ? tmp : "/tmp") + "/kavu-record-path-" + std::to_string(::getpid()) +
+            ".ICAMA";
     gen::GenerationStats stats;
     std::string error;
-    if (!gen::WriteBillingFile(file, {gen::GenerationRequest::Limit::kRecords, kRecords, 1}, stats,
+    if (!gen::WriteBillingFile(path_, {gen::GenerationRequest::Limit::kRecords, kRecords, 1}, stats,
                                error))
       std::abort();
-    std::atexit([] { ::unlink(SampleFile().c_str()); });
-    return file;
-  }();
-  return path;
+  }
+  GeneratedFile(const GeneratedFile&) = delete;
+  GeneratedFile& operator=(const GeneratedFile&) = delete;
+  ~GeneratedFile() { ::unlink(path_.c_str()); }
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The generated file, written once per process and removed at its exit.
+const std::string& SampleFile() {
+  static const GeneratedFile file;
+  return file.path();
 }
 
 enum class Stage { kScan, kDecode, kLine };
 
+// What an extraction run does for a printed record: counts it in slot 0, forms its line in
+// the output buffer, then empties slots 2 to 19 and moves the bar.
+void PrintRecord(InteractionServices& ui, const RecordScanner& scanner, CallFields& fields,
+                 const SelectedFields& selected, OutputFile& output, ExtractionBar& bar,
+                 int64_t& records_written) {
+  fields.SetNumber(slot::kSerialNumber, static_cast<uint64_t>(++records_written));
+  char* line = output.ReserveLine(kLongestLine);
+  output.EndLine(FormatRecordLine(fields, selected, line));
+  fields.ClearSlots(slot::kTime, slot::kThirdPartyDigit);
+  bar.Advance(ui, scanner.file_position());
+}
+
 // Runs the stage over every record of the file, once per benchmark iteration.
-void RunRecordPath(benchmark::State& state, Stage stage, const PrintOptionStates& fields,
+void RunRecordPath(benchmark::State& state, Stage stage, const PrintOptionStates& options,
                    size_t read_chunk = InputFile::kDefaultChunkSize) {
   SilentServices ui;
-  Session session(ui);
-  session.scan.input.set_chunk_size(read_chunk);
-  CollectSelectedFields(fields, session.selected_fields);
-  ScanState& scan = session.scan;
-  scan.current_file = SampleFile();
-  if (!scan.input.Open(scan.current_file) || !session.output.Open("/dev/null")) {
-    state.SkipWithError("cannot open the files");
+  RecordScanner scanner;
+  CallFields fields;
+  SelectedFields selected;
+  OutputFile output;
+  ExtractionBar bar;
+  scanner.set_chunk_size(read_chunk);
+  CollectSelectedFields(options, selected);
+  const std::string& input = SampleFile();
+  if (!output.Open("/dev/null")) {
+    state.SkipWithError("cannot open the output");
     return;
   }
   int64_t records = 0;
+  int64_t records_written = 0;
   for (auto _ : state) {
-    ResetFileState(scan, ui.GetProgressMax(ProgressBar::kExtraction));
-    while (FindNextRecord(scan) == ScanResult::kRecord) {
-      ++records;
-      if (stage == Stage::kScan) continue;
-      DecodeOutcome outcome = DecodeRecord(scan.record, scan.record_offset, session.fields);
-      benchmark::DoNotOptimize(outcome);
-      if (stage == Stage::kLine) WriteRecordLine(session);
+    if (!scanner.Open(input)) {
+      state.SkipWithError("cannot open the input");
+      return;
     }
+    bar.StartFile(scanner.file_size(), ui.GetProgressMax(ProgressBar::kExtraction));
+    while (scanner.FindNextRecord() == ScanResult::kRecord) {
+      if (stage == Stage::kScan) continue;
+      int offset = 0;
+      DecodeOutcome outcome = DecodeRecord(scanner.record(), offset, fields);
+      benchmark::DoNotOptimize(outcome);
+      if (stage == Stage::kLine && !fields.IsEmpty(slot::kTime))
+        PrintRecord(ui, scanner, fields, selected, output, bar, records_written);
+    }
+    records += scanner.records_read();
   }
   state.counters["per_record"] = benchmark::Counter(
       static_cast<double>(records), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.SetBytesProcessed(state.iterations() * scan.file_size);
+  state.SetBytesProcessed(state.iterations() * scanner.file_size());
 }
 
 PrintOptionStates AllFields() {

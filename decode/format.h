@@ -36,24 +36,33 @@ inline constexpr int kText6Length = 6;
 inline constexpr uint8_t kFirstPackageNumber = 100;  // below: invalid data
 inline constexpr uint8_t kLastPackageNumber = 200;   // above: invalid data
 
-inline constexpr uint8_t kDateTimeDuration = 100;
-inline constexpr uint8_t kCalledNumber = 101;
-inline constexpr uint8_t kServiceIndicator = 102;
-inline constexpr uint8_t kCharges = 103;
-inline constexpr uint8_t kIncomingTrunk = 105;
-inline constexpr uint8_t kOutgoingTrunk = 106;
-inline constexpr uint8_t kIncomingTrunkWithLine = 107;
-inline constexpr uint8_t kOutgoingTrunkWithLine = 108;
-inline constexpr uint8_t kConnectionId = 110;
-inline constexpr uint8_t kFixedSkip8 = 116;  // 8 bytes, number byte included
-inline constexpr uint8_t kCallingCategory = 120;
-inline constexpr uint8_t kZone = 122;
-inline constexpr uint8_t kTrafficCause = 130;
-inline constexpr uint8_t kChb = 135;
-inline constexpr uint8_t kCallingNumber = 142;
-inline constexpr uint8_t kThirdPartyDigits = 146;
-inline constexpr uint8_t kCalledNumberSecond = 168;
-inline constexpr uint8_t kCallingNumberAlt = 170;
+// The packages that a handler of their own decodes, as X(name, number, handler): each is
+// named once here, and the number constants below, the dispatch's kinds table and its switch
+// all come from this one list.
+#define KAVU_DECODED_PACKAGES(X)                              \
+  X(kDateTimeDuration, 100, HandleDateTimeDuration)           \
+  X(kCalledNumber, 101, HandleCalledNumber)                   \
+  X(kServiceIndicator, 102, HandleServiceIndicator)           \
+  X(kCharges, 103, HandleCharges)                             \
+  X(kIncomingTrunk, 105, HandleIncomingTrunk)                 \
+  X(kOutgoingTrunk, 106, HandleOutgoingTrunk)                 \
+  X(kIncomingTrunkWithLine, 107, HandleIncomingTrunkWithLine) \
+  X(kOutgoingTrunkWithLine, 108, HandleOutgoingTrunkWithLine) \
+  X(kConnectionId, 110, HandleConnectionId)                   \
+  X(kCallingCategory, 120, HandleCallingCategory)             \
+  X(kZone, 122, HandleZone)                                   \
+  X(kTrafficCause, 130, HandleTrafficCause)                   \
+  X(kChb, 135, HandleChb)                                     \
+  X(kCallingNumber, 142, HandleCallingNumber)                 \
+  X(kThirdPartyDigits, 146, HandleThirdPartyDigits)           \
+  X(kCalledNumberSecond, 168, HandleCalledNumberSecond)       \
+  X(kCallingNumberAlt, 170, HandleCallingNumber)
+
+#define KAVU_PACKAGE_NUMBER(name, value, other) inline constexpr uint8_t name = value;
+KAVU_DECODED_PACKAGES(KAVU_PACKAGE_NUMBER)
+#undef KAVU_PACKAGE_NUMBER
+
+inline constexpr uint8_t kFixedSkip8 = 116;  // 8 bytes, number byte included, passed over
 inline constexpr int kFixedSkip8Length = 8;
 
 // Packages whose contents are not decoded: each is as long as its own number.

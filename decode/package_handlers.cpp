@@ -33,7 +33,7 @@ void WriteThreeTwoDigits(const uint8_t* bytes, char separator, char* out) {
 template <FieldSlot kSlot, int kDistance, int kWidth, int kLength>
 Verdict HandleNumber(const RecordBuffer& record, int& offset, CallFields& fields) {
   std::optional<uint32_t> value = ReadUnsignedLE(record, offset + kDistance, kWidth);
-  if (!value) return Verdict::kOutsideRecord;
+  if (!value) return Verdict::kOutsideRecordOrZeroLength;
   fields.SetNumber(kSlot, *value);
   offset += kLength;
   return Verdict::kOk;
@@ -44,7 +44,7 @@ Verdict HandleNumber(const RecordBuffer& record, int& offset, CallFields& fields
 template <FieldSlot kGroupSlot, FieldSlot kTrunkSlot, bool kWithLine>
 Verdict HandleTrunk(const RecordBuffer& record, int& offset, CallFields& fields) {
   const int start = offset;
-  if (!record.Covers(start + 1, kWithLine ? 9 : 8)) return Verdict::kOutsideRecord;
+  if (!record.Covers(start + 1, kWithLine ? 9 : 8)) return Verdict::kOutsideRecordOrZeroLength;
   ReadText6(record, start + 1, fields, kGroupSlot);
   uint32_t trunk = *ReadUnsignedLE(record, start + 7, 2);
   if constexpr (kWithLine) {
@@ -63,7 +63,7 @@ Verdict HandleTrunk(const RecordBuffer& record, int& offset, CallFields& fields)
 
 Verdict HandleDateTimeDuration(const RecordBuffer& record, int& offset, CallFields& fields) {
   const int start = offset;
-  if (!record.Covers(start + 1, 10)) return Verdict::kOutsideRecord;
+  if (!record.Covers(start + 1, 10)) return Verdict::kOutsideRecordOrZeroLength;
   char* date = fields.Begin(slot::kDate);  // 20YY-MM-DD
   date[0] = '2';
   date[1] = '0';
@@ -79,7 +79,8 @@ Verdict HandleDateTimeDuration(const RecordBuffer& record, int& offset, CallFiel
 
 Verdict HandleCalledNumber(const RecordBuffer& record, int& offset, CallFields& fields) {
   int position = offset + 1;
-  if (!ReadPackedDigits(record, position, fields, slot::kCalledId)) return Verdict::kOutsideRecord;
+  if (!ReadPackedDigits(record, position, fields, slot::kCalledId))
+    return Verdict::kOutsideRecordOrZeroLength;
   offset = position;
   return Verdict::kOk;
 }
@@ -130,11 +131,12 @@ Verdict HandleChb(const RecordBuffer& record, int& offset, CallFields& fields) {
 
 Verdict HandleCallingNumber(const RecordBuffer& record, int& offset, CallFields& fields) {
   const int start = offset;
-  if (!record.Covers(start + 1)) return Verdict::kOutsideRecord;
-  const int length = record.At(start + 1);          // the whole package, number byte included
-  if (length == 0) return Verdict::kOutsideRecord;  // it would be handled again without end
+  if (!record.Covers(start + 1)) return Verdict::kOutsideRecordOrZeroLength;
+  const int length = record.At(start + 1);  // the whole package, number byte included
+  if (length == 0)
+    return Verdict::kOutsideRecordOrZeroLength;     // it would be handled again without end
   const int digit_bytes = std::max(length - 5, 0);  // L of 1 to 5: no digits
-  if (!record.Covers(start + 5, digit_bytes)) return Verdict::kOutsideRecord;
+  if (!record.Covers(start + 5, digit_bytes)) return Verdict::kOutsideRecordOrZeroLength;
   // 250 digit bytes at most, written 8 at a time: 256, the record's whole capacity.
   static_assert(2 * RecordBuffer::kCapacity <= CallFields::kSlotCapacity);
   char* const text = fields.Begin(slot::kCallingId);
@@ -146,9 +148,9 @@ Verdict HandleCallingNumber(const RecordBuffer& record, int& offset, CallFields&
 
 Verdict HandleThirdPartyDigits(const RecordBuffer& record, int& offset, CallFields& fields) {
   const int start = offset;
-  if (!record.Covers(start + 6)) return Verdict::kOutsideRecord;
+  if (!record.Covers(start + 6)) return Verdict::kOutsideRecordOrZeroLength;
   const int digit_bytes = (record.At(start + 6) + 1) / 2;
-  if (!record.Covers(start + 7, digit_bytes)) return Verdict::kOutsideRecord;
+  if (!record.Covers(start + 7, digit_bytes)) return Verdict::kOutsideRecordOrZeroLength;
   char* end = fields.Begin(slot::kThirdPartyDigit);
   for (int i = 0; i < digit_bytes; ++i) end = WriteHexByteUnpadded(record.At(start + 7 + i), end);
   fields.SetSpacelessEnd(slot::kThirdPartyDigit, end);
@@ -158,7 +160,7 @@ Verdict HandleThirdPartyDigits(const RecordBuffer& record, int& offset, CallFiel
 
 Verdict HandleCalledNumberSecond(const RecordBuffer& record, int& offset, CallFields& fields) {
   std::optional<PackedDigitField> field = LocatePackedDigits(record, offset + 4);
-  if (!field) return Verdict::kOutsideRecord;
+  if (!field) return Verdict::kOutsideRecordOrZeroLength;
   if (fields.IsEmpty(slot::kCalledId)) AssignPackedDigits(record, *field, fields, slot::kCalledId);
   offset = field->end();
   return Verdict::kOk;

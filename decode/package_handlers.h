@@ -3,8 +3,8 @@
 //
 // Handler contract: entered with `offset` on the package number byte; on kOk it has written
 // its slots and left `offset` on the first byte after its package. A handler is all or
-// nothing: when one of its bytes lies outside the record it returns kOutsideRecord and has
-// changed neither a slot nor `offset`. Package layouts, with start = the number byte:
+// nothing: when one of its bytes lies outside the record it returns kOutsideRecordOrZeroLength and
+// has changed neither a slot nor `offset`. Package layouts, with start = the number byte:
 //   100  +1 yy +2 mm +3 dd +4 hh +5 mi +6 ss, +8..+10 duration LE   -> 1, 2, 5   end +11
 //   101  +1 packed digits                                           -> 4         end after
 //   102  +1 service indicator                                       -> 16        end +4

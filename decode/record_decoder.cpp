@@ -16,11 +16,9 @@ constexpr std::array<PackageKind, 256> MakeKinds() {
   kinds.fill(PackageKind::kInvalid);
   for (int n = kFirstPackageNumber; n <= kLastPackageNumber; ++n)
     kinds[n] = PackageKind::kNotEnabled;
-  for (uint8_t n : {kDateTimeDuration, kCalledNumber, kServiceIndicator, kCharges, kIncomingTrunk,
-                    kOutgoingTrunk, kIncomingTrunkWithLine, kOutgoingTrunkWithLine, kConnectionId,
-                    kCallingCategory, kZone, kTrafficCause, kChb, kCallingNumber, kCallingNumberAlt,
-                    kThirdPartyDigits, kCalledNumberSecond})
-    kinds[n] = PackageKind::kHandled;
+#define KAVU_MARK_HANDLED(name, value, handler) kinds[name] = PackageKind::kHandled;
+  KAVU_DECODED_PACKAGES(KAVU_MARK_HANDLED)
+#undef KAVU_MARK_HANDLED
   kinds[kFixedSkip8] = PackageKind::kFixedSkip;
   for (uint8_t n : kSkipRulePackages) kinds[n] = PackageKind::kSkipRule;
   return kinds;
@@ -48,60 +46,32 @@ PackageKind KindOfPackage(uint8_t number) { return kKinds[number]; }
 
 Verdict DecodeRecordHeader(const RecordBuffer& record, int& offset, CallFields& fields) {
   using namespace format;
-  if (!record.Covers(kHeaderFlagsPosition)) return Verdict::kOutsideRecord;
+  if (!record.Covers(kHeaderFlagsPosition)) return Verdict::kOutsideRecordOrZeroLength;
   if (record.At(kHeaderFlagsPosition) & kNoOwnerNumberBit) {
     offset = kFirstPackageWithoutOwner;
     return Verdict::kOk;
   }
   int position = kOwnerNumberPosition;
-  if (!ReadPackedDigits(record, position, fields, slot::kCallingId)) return Verdict::kOutsideRecord;
+  if (!ReadPackedDigits(record, position, fields, slot::kCallingId))
+    return Verdict::kOutsideRecordOrZeroLength;
   offset = position;
   return Verdict::kOk;
 }
 
-// One jump on the package number, each handler called directly (every number MakeKinds marks
-// kHandled or kFixedSkip has its case here), so that the build may inline the handlers.
+// One jump on the package number, each handler called directly, so that the build may
+// inline the handlers. The cases come from the same list as the kinds table.
 DecodeOutcome DispatchPackage(const RecordBuffer& record, int& offset, CallFields& fields) {
   using namespace format;
   const uint8_t number = record.At(offset);
-  auto outcome = [number](Verdict verdict) { return DecodeOutcome{verdict, number}; };
   switch (number) {
-    case kDateTimeDuration:
-      return outcome(HandleDateTimeDuration(record, offset, fields));
-    case kCalledNumber:
-      return outcome(HandleCalledNumber(record, offset, fields));
-    case kServiceIndicator:
-      return outcome(HandleServiceIndicator(record, offset, fields));
-    case kCharges:
-      return outcome(HandleCharges(record, offset, fields));
-    case kIncomingTrunk:
-      return outcome(HandleIncomingTrunk(record, offset, fields));
-    case kOutgoingTrunk:
-      return outcome(HandleOutgoingTrunk(record, offset, fields));
-    case kIncomingTrunkWithLine:
-      return outcome(HandleIncomingTrunkWithLine(record, offset, fields));
-    case kOutgoingTrunkWithLine:
-      return outcome(HandleOutgoingTrunkWithLine(record, offset, fields));
-    case kConnectionId:
-      return outcome(HandleConnectionId(record, offset, fields));
-    case kCallingCategory:
-      return outcome(HandleCallingCategory(record, offset, fields));
-    case kZone:
-      return outcome(HandleZone(record, offset, fields));
-    case kTrafficCause:
-      return outcome(HandleTrafficCause(record, offset, fields));
-    case kChb:
-      return outcome(HandleChb(record, offset, fields));
-    case kCallingNumber:
-    case kCallingNumberAlt:
-      return outcome(HandleCallingNumber(record, offset, fields));
-    case kThirdPartyDigits:
-      return outcome(HandleThirdPartyDigits(record, offset, fields));
-    case kCalledNumberSecond:
-      return outcome(HandleCalledNumberSecond(record, offset, fields));
+#define KAVU_DISPATCH_CASE(name, value, handler) \
+  case name:                                     \
+    return {handler(record, offset, fields), name};
+    KAVU_DECODED_PACKAGES(KAVU_DISPATCH_CASE)
+#undef KAVU_DISPATCH_CASE
     case kFixedSkip8:
       offset += kFixedSkip8Length;
-      return outcome(Verdict::kOk);
+      return {Verdict::kOk, number};
     default:
       return DispatchUnhandled(number, record, offset, fields);
   }

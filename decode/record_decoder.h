@@ -2,7 +2,8 @@
 // one) and routes every package by its number to its handler.
 //
 // Pure: it reads RecordBuffer, writes CallFields and the decoding position, and returns a
-// verdict. Turning a failed verdict into messages and stopped files is PackageRejection's job.
+// verdict. Turning a failed verdict into messages and stopped files is the callers' job
+// (interaction/record_rejection.h).
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,7 @@ PackageKind KindOfPackage(uint8_t number);
 
 // DecodeRecordHeader: with bit 7 of position 4 clear, the owner's number at position 8 goes
 // to slot 3 and `offset` is left after it; otherwise `offset` = 9 and slot 3 is untouched.
-// kOutsideRecord, with nothing stored, when the header is not inside the record.
+// kOutsideRecordOrZeroLength, with nothing stored, when the header is not inside the record.
 Verdict DecodeRecordHeader(const RecordBuffer& record, int& offset, CallFields& fields);
 
 // DispatchPackage: routes the package whose number byte is at `offset`.

@@ -1,7 +1,5 @@
 #include "decode/record_scanner.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -12,13 +10,6 @@
 namespace kavu {
 
 namespace {
-
-// The length of the named file, or -1 when it has none.
-int64_t LengthOfFile(const std::string& path) {
-  struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
-  return st.st_size;
-}
 
 // What the byte at the search position begins.
 enum class Framing : uint8_t { kRecord, kFiller, kBlock, kUnit32, kUnit64 };
@@ -66,56 +57,68 @@ int64_t FillerRun(std::span<const uint8_t> ahead) {
   return static_cast<int64_t>(n);
 }
 
+}  // namespace
+
+bool RecordScanner::Open(const std::string& path, InputFile::Access access) {
+  if (!input_.Open(path, access)) return false;
+  current_file_ = path;
+  file_position_ = 1;
+  records_read_ = 0;
+  continue_scan_ = true;
+  file_size_ = input_.size();
+  return true;
+}
+
 // The record's length byte at p + 1, from ahead when it holds it: -1 when it lies past the
 // end of the file, 0 for invalid framing.
-int LengthOfRecordAt(InputFile& in, int64_t p, std::span<const uint8_t> ahead) {
-  return ahead.size() >= 2 ? ahead[1] : in.ByteAt(p + 1);
+int RecordScanner::LengthOfRecordAt(int64_t p, std::span<const uint8_t> ahead) {
+  return ahead.size() >= 2 ? ahead[1] : input_.ByteAt(p + 1);
 }
 
 // Delivers the record that begins at p, whose bytes from p on the window holds in ahead.
-ScanResult DeliverRecord(ScanState& state, int64_t p, std::span<const uint8_t> ahead) {
-  const int length = LengthOfRecordAt(state.input, p, ahead);
+ScanResult RecordScanner::DeliverRecord(int64_t p, std::span<const uint8_t> ahead) {
+  const int length = LengthOfRecordAt(p, ahead);
   if (length < 0) return ScanResult::kNoMoreRecords;
-  if (length == 0) return ScanResult::kInvalidFraming;
-  std::span<uint8_t> bytes = state.record.Reset(static_cast<uint8_t>(length));
+  if (length == 0) return ScanResult::kZeroLengthFraming;
+  std::span<uint8_t> bytes = record_.Reset(static_cast<uint8_t>(length));
   if (ahead.size() >= bytes.size()) {
     CopyRecord(ahead, bytes);
-    state.end_of_input = false;
+    end_of_input_ = false;
   } else {
-    state.end_of_input = state.input.Read(p, bytes) < bytes.size();
+    end_of_input_ = input_.Read(p, bytes) < bytes.size();
   }
-  state.record_position = p;
-  state.file_position = p + length;
+  record_position_ = p;
+  file_position_ = p + length;
+  ++records_read_;
   return ScanResult::kRecord;
 }
 
 // Frames the record that begins at p as DeliverRecord does, without copying it: whether the
 // byte after the record exists is all it needs to know.
-ScanResult FrameRecord(ScanState& state, int64_t p, std::span<const uint8_t> ahead) {
-  const int length = LengthOfRecordAt(state.input, p, ahead);
+ScanResult RecordScanner::FrameRecord(int64_t p, std::span<const uint8_t> ahead) {
+  const int length = LengthOfRecordAt(p, ahead);
   if (length < 0) return ScanResult::kNoMoreRecords;
-  if (length == 0) return ScanResult::kInvalidFraming;
-  state.end_of_input =
-      ahead.size() <= static_cast<size_t>(length) && state.input.ByteAt(p + length) < 0;
-  state.record_position = p;
-  state.file_position = p + length;
+  if (length == 0) return ScanResult::kZeroLengthFraming;
+  end_of_input_ = ahead.size() <= static_cast<size_t>(length) && input_.ByteAt(p + length) < 0;
+  record_position_ = p;
+  file_position_ = p + length;
+  ++records_read_;
   return ScanResult::kRecord;
 }
 
-// Steps over fillers, blocks and units from state.file_position and hands the first record
-// found to take_record. The bytes at the search position are taken from the input's
-// read-ahead window; only a probe that reaches past the window's end goes through ByteAt.
-template <typename TakeRecord>
-ScanResult ScanToRecord(ScanState& state, TakeRecord take_record) {
+// Steps over fillers, blocks and units from file_position and hands the first record found
+// to kTakeRecord. The bytes at the search position are taken from the input's read-ahead
+// window; only a probe that reaches past the window's end goes through ByteAt.
+template <RecordScanner::TakeRecord kTakeRecord>
+ScanResult RecordScanner::ScanToRecord() {
   using namespace format;
-  InputFile& in = state.input;
-  int64_t p = state.file_position;
-  while (p >= 1 && p <= state.file_size) {
-    std::span<const uint8_t> ahead = in.BytesFrom(p);
+  int64_t p = file_position_;
+  while (p >= 1 && p <= file_size_) {
+    std::span<const uint8_t> ahead = input_.BytesFrom(p);
     if (ahead.empty()) break;  // the file is shorter than its recorded size
     const Framing framing = kFramingOfByte[ahead[0]];
     if (framing == Framing::kRecord) [[likely]] {
-      ScanResult result = take_record(state, p, ahead);
+      ScanResult result = (this->*kTakeRecord)(p, ahead);
       if (result == ScanResult::kNoMoreRecords) break;  // the length byte lies past the end
       return result;
     }
@@ -123,17 +126,17 @@ ScanResult ScanToRecord(ScanState& state, TakeRecord take_record) {
       p += FillerRun(ahead);  // a run that passes the end of the file ends the scan as well
     } else if (framing == Framing::kBlock) {
       const bool whole_header = ahead.size() >= 3;
-      const int lo = whole_header ? ahead[1] : in.ByteAt(p + 1);
-      const int hi = whole_header ? ahead[2] : in.ByteAt(p + 2);
+      const int lo = whole_header ? ahead[1] : input_.ByteAt(p + 1);
+      const int hi = whole_header ? ahead[2] : input_.ByteAt(p + 2);
       if (lo < 0 || hi < 0) break;  // the length lies past the end of the file
       const int64_t length = 256 * hi + lo;
-      if (length == 0) return ScanResult::kInvalidFraming;
+      if (length == 0) return ScanResult::kZeroLengthFraming;
       p += length;
     } else {
       p += framing == Framing::kUnit32 ? kUnit32Size : kUnit64Size;
     }
   }
-  state.continue_scan = false;
+  continue_scan_ = false;
   return ScanResult::kNoMoreRecords;
 }
 
@@ -142,15 +145,15 @@ ScanResult ScanToRecord(ScanState& state, TakeRecord take_record) {
 // before anything it would need to look past the window for (or past the end of the file),
 // before a zero length, and after the record that reaches stop_at; ScanToRecord takes over
 // from there. Returns true when that last record reached stop_at.
-bool FrameRecordsInWindow(ScanState& state, int64_t stop_at) {
+bool RecordScanner::FrameRecordsInWindow(int64_t stop_at) {
   using namespace format;
-  const int64_t p = state.file_position;
-  if (p < 1 || p > state.file_size) return false;
-  const std::span<const uint8_t> window = state.input.BytesFrom(p);
+  const int64_t p = file_position_;
+  if (p < 1 || p > file_size_) return false;
+  const std::span<const uint8_t> window = input_.BytesFrom(p);
   const uint8_t* const bytes = window.data();
   // Bytes of the window inside the file, and the stop as an index into them.
   const size_t size = static_cast<size_t>(
-      std::min<int64_t>(static_cast<int64_t>(window.size()), state.file_size - p + 1));
+      std::min<int64_t>(static_cast<int64_t>(window.size()), file_size_ - p + 1));
   const int64_t until_stop = stop_at - p;
   const size_t stop = until_stop < 0 ? 0 : static_cast<size_t>(until_stop);
   size_t i = 0;
@@ -186,42 +189,31 @@ bool FrameRecordsInWindow(ScanState& state, int64_t stop_at) {
   // As after FrameNextRecord: the search goes on from the end of the last record framed, and
   // whatever lies between it and where the loop stopped is stepped over again from there.
   if (records != 0) {
-    state.records_read += records;
-    state.record_position = p + static_cast<int64_t>(last_record);
-    state.file_position = p + static_cast<int64_t>(after_last_record);
-    state.end_of_input = false;
+    records_read_ += records;
+    record_position_ = p + static_cast<int64_t>(last_record);
+    file_position_ = p + static_cast<int64_t>(after_last_record);
+    end_of_input_ = false;
   }
   return reached_stop;
 }
 
-}  // namespace
+ScanResult RecordScanner::FindNextRecord() { return ScanToRecord<&RecordScanner::DeliverRecord>(); }
 
-void ResetFileState(ScanState& state, int progress_max) {
-  state.file_position = 1;
-  state.records_read = 0;
-  state.continue_scan = true;
-  if (int64_t length = LengthOfFile(state.current_file); length >= 0) state.file_size = length;
-  if (progress_max != 0) state.bytes_per_step = state.file_size / progress_max;
-}
+ScanResult RecordScanner::FrameNextRecord() { return ScanToRecord<&RecordScanner::FrameRecord>(); }
 
-ScanResult FindNextRecord(ScanState& state) { return ScanToRecord(state, DeliverRecord); }
-
-ScanResult FrameNextRecord(ScanState& state) { return ScanToRecord(state, FrameRecord); }
-
-ScanResult FrameRecordsUntil(ScanState& state, int64_t stop_at) {
+ScanResult RecordScanner::FrameRecordsUntil(int64_t stop_at) {
   for (;;) {
-    if (FrameRecordsInWindow(state, stop_at)) return ScanResult::kRecord;
-    const ScanResult result = ScanToRecord(state, FrameRecord);
+    if (FrameRecordsInWindow(stop_at)) return ScanResult::kRecord;
+    const ScanResult result = FrameNextRecord();
     if (result != ScanResult::kRecord) return result;
-    ++state.records_read;
-    if (state.end_of_input || state.file_position >= stop_at) return result;
+    if (end_of_input_ || file_position_ >= stop_at) return result;
   }
 }
 
-void LoadFramedRecord(ScanState& state) {
-  const int64_t length = state.file_position - state.record_position;
-  std::span<uint8_t> bytes = state.record.Reset(static_cast<uint8_t>(length));
-  state.end_of_input = state.input.Read(state.record_position, bytes) < bytes.size();
+void RecordScanner::LoadFramedRecord() {
+  const int64_t length = file_position_ - record_position_;
+  std::span<uint8_t> bytes = record_.Reset(static_cast<uint8_t>(length));
+  end_of_input_ = input_.Read(record_position_, bytes) < bytes.size();
 }
 
 }  // namespace kavu

@@ -1,6 +1,7 @@
-// The record scanner: walks a billing file from its first byte, steps over fillers, blocks
-// and fixed-size units, and delivers each call record into ScanState::record, or only frames
-// it, for a scan that reads few of the records it finds.
+// RecordScanner: walks one billing file from its first byte, steps over fillers, blocks and
+// fixed-size units, and delivers each call record into its RecordBuffer, or only frames it,
+// for a scan that reads few of the records it finds. It owns the scan state of that file:
+// the input file, the search position, the file size, the record count and ContinueScan.
 //
 // Framing rules, by the byte at the search position p:
 //   0x80            filler                      -> p + 1
@@ -9,48 +10,93 @@
 //   0x7A..0x7C      64-byte unit                -> p + 64
 //   anything else   call record [b][len]...     -> delivered; next search at p + len
 // The scan of a file always ends after a number of steps bounded by the file's size.
+//
+// The state keeps its values when a file ends: the analyser decodes the last record of its
+// file after the scan has ended.
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 
-#include "decode/scan_state.h"
+#include "decode/input_file.h"
+#include "decode/record_buffer.h"
 
 namespace kavu {
 
 enum class ScanResult {
-  kRecord,          // a record was delivered: record, record_position, file_position and
-                    // end_of_input are set
-  kNoMoreRecords,   // the scan of the file is over: continue_scan is now false
-  kInvalidFraming,  // a block of length 0 or a record of length 0: the file is invalid data;
-                    // nothing was changed, the caller rejects the file
+  kRecord,             // a record was delivered or framed: record_position, file_position and
+                       // end_of_input are set, and records_read counts it
+  kNoMoreRecords,      // the scan of the file is over: continue_scan is now false
+  kZeroLengthFraming,  // a block of length 0 or a record of length 0: the file is invalid
+                       // data; nothing was changed, the caller rejects the file
 };
 
-// Prepares the scan of the file named by state.current_file: position 1, no records read,
-// continue_scan true, file_size from the named file (kept when it has no length) and
-// bytes_per_step = file_size / progress_max (kept when progress_max is 0).
-void ResetFileState(ScanState& state, int progress_max);
+class RecordScanner {
+ public:
+  // Opens the file at path and prepares its scan (ResetFileState): position 1, no records
+  // read, continue_scan true, file_size the file's length as it is now. Returns false when the
+  // file cannot be opened or is not a regular file: the file open before is closed, and the
+  // rest of the last scan's state is kept.
+  bool Open(const std::string& path, InputFile::Access access = InputFile::Access::kChunks);
+  // Closes the input file; the scan state keeps its values.
+  void Close() { input_.Close(); }
+  bool is_open() const { return input_.is_open(); }
 
-// Searches for the next record from state.file_position in state.input.
-// It never reads continue_scan and never sets it to true. A probe that needs bytes past the
-// end of the file (a block header or a record length byte there) ends the scan quietly.
-ScanResult FindNextRecord(ScanState& state);
+  // Bytes fetched by one read-ahead of the input file, from the next fetch on.
+  void set_chunk_size(size_t bytes) { input_.set_chunk_size(bytes); }
 
-// FindNextRecord for a scan that reads only a few of the records it frames: sets
-// record_position, file_position and end_of_input as FindNextRecord does, and leaves `record`
-// as it was.
-ScanResult FrameNextRecord(ScanState& state);
+  // Searches for the next record from file_position and delivers it into record().
+  // It never sets continue_scan to true. A probe that needs bytes past the end of the file
+  // (a block header or a record length byte there) ends the scan quietly.
+  ScanResult FindNextRecord();
 
-// Frames records one after another as FrameNextRecord does and counts each in records_read,
-// until a record ends the search at or past stop_at (file_position >= stop_at), a record
-// needs bytes beyond the end of the file, or the scan is over. Returns the last result.
-ScanResult FrameRecordsUntil(ScanState& state, int64_t stop_at);
+  // FindNextRecord for a scan that reads only a few of the records it frames: sets
+  // record_position, file_position and end_of_input as FindNextRecord does, and leaves
+  // record() as it was.
+  ScanResult FrameNextRecord();
 
-// Copies the record that FrameNextRecord framed last into `record`, as FindNextRecord would
-// have delivered it. REQUIRES: the file is still open and FrameNextRecord has framed a record.
-void LoadFramedRecord(ScanState& state);
+  // Frames records one after another as FrameNextRecord does, until a record ends the search
+  // at or past stop_at (file_position >= stop_at), a record needs bytes beyond the end of the
+  // file, or the scan is over. Returns the last result.
+  ScanResult FrameRecordsUntil(int64_t stop_at);
 
-// True when the last record read needed bytes beyond the end of the file: the record's last
-// byte is the file's last byte, or the record is cut off by the end of the file.
-inline bool EndOfInput(const ScanState& state) { return state.end_of_input; }
+  // Copies the record that FrameNextRecord framed last into record(), as FindNextRecord
+  // would have delivered it. REQUIRES: the file is open and a record has been framed.
+  void LoadFramedRecord();
+
+  // ContinueScan = false: the scan of the file ends at the next test of the flag.
+  void StopScan() { continue_scan_ = false; }
+
+  const std::string& current_file() const { return current_file_; }  // CurrentFile
+  const RecordBuffer& record() const { return record_; }             // RecordBuffer
+  int64_t file_position() const { return file_position_; }           // where the next search begins
+  int64_t record_position() const { return record_position_; }       // where the last record begins
+  int64_t file_size() const { return file_size_; }                   // FileSize
+  int64_t records_read() const { return records_read_; }             // RecordsRead
+  bool continue_scan() const { return continue_scan_; }              // ContinueScan
+  // True when the last record read needed bytes beyond the end of the file: the record's
+  // last byte is the file's last byte, or the record is cut off by the end of the file.
+  bool end_of_input() const { return end_of_input_; }
+
+ private:
+  using TakeRecord = ScanResult (RecordScanner::*)(int64_t p, std::span<const uint8_t> ahead);
+  template <TakeRecord kTakeRecord>
+  ScanResult ScanToRecord();
+  ScanResult DeliverRecord(int64_t p, std::span<const uint8_t> ahead);
+  ScanResult FrameRecord(int64_t p, std::span<const uint8_t> ahead);
+  int LengthOfRecordAt(int64_t p, std::span<const uint8_t> ahead);
+  bool FrameRecordsInWindow(int64_t stop_at);
+
+  std::string current_file_;
+  InputFile input_;
+  int64_t file_position_ = 0;
+  int64_t record_position_ = 0;
+  int64_t file_size_ = 0;
+  int64_t records_read_ = 0;
+  bool continue_scan_ = false;
+  bool end_of_input_ = false;
+  RecordBuffer record_;
+};
 
 }  // namespace kavu

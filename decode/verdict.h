@@ -8,10 +8,10 @@ namespace kavu {
 
 enum class Verdict {
   kOk,
-  kInvalidPackage,     // package number 0..99 or 201..255: the file is invalid data
-  kPackageNotEnabled,  // a number from 100 to 200 that the system does not support
-  kOutsideRecord,      // a read outside RecordBuffer, or package 142/170 of length 0
-  kInvalidFraming,     // the stream holds a block or a record of length 0
+  kInvalidPackage,             // package number 0..99 or 201..255: the file is invalid data
+  kPackageNotEnabled,          // a number from 100 to 200 that the system does not support
+  kOutsideRecordOrZeroLength,  // a read outside RecordBuffer, or package 142/170 of length 0
+  kZeroLengthFraming,          // the stream holds a block or a record of length 0
 };
 
 // The verdict of a record, with the package number it stopped on.

@@ -1,32 +1,86 @@
-// The extraction run: writes the call records of every selected input file into one output
-// text file, one line per call, with progress, Cancel and a closing summary.
+// The extraction run: writes the call records of every input file into one output text file,
+// one line per call, with progress, Cancel and a closing summary.
 //
-// The front end fills session.output_path, session.selected_fields (CollectSelectedFields),
-// session.input_files and session.selected_file_count, sets scan.continue_scan, then calls
-// ExtractFiles. Stopping is signalled through the run flags: a confirmed Cancel or a No to
-// the invalid-file question sets StopAnswer to No, which ends the loop over files.
+// A run is made for one click on Extract, on the scanner, call record and bar that the
+// program keeps between runs (their values carry over between records, files and runs). It
+// owns what is its alone: its inputs, its output file, its counters and its flags. Stopping
+// is signalled through the flags: a confirmed Cancel or a No to the invalid-file question
+// sets StopAnswer to No, which ends the loop over files.
 #pragma once
 
-#include "decode/session.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "decode/call_fields.h"
+#include "decode/record_scanner.h"
+#include "decode/verdict.h"
+#include "extract/extraction_bar.h"
+#include "extract/field_selection.h"
+#include "extract/output_file.h"
+#include "interaction/interaction_services.h"
 
 namespace kavu {
 
-// ExtractFiles: opens (and empties) the output file, extracts every input file in list
-// order, closes every file and shows "N Records Have Been Written from M File(s)".
-// Refuses, with a message and without touching a file, an output path that is one of the
-// input files or that cannot be created.
-void ExtractFiles(Session& session);
+// What a run extracts, and where to.
+struct ExtractionRequest {
+  std::string output_path;               // OutputPath; "-" is standard output
+  SelectedFields selected_fields;        // SelectedFields
+  std::vector<std::string> input_files;  // InputFiles, in list order (SelectedFileCount)
+};
 
-// ExtractFile: scans the open input file record by record, writing a line for each record
-// that has a time, and lets pending events run after each record.
-void ExtractFile(Session& session);
+class ExtractionRun {
+ public:
+  ExtractionRun(InteractionServices& ui, RecordScanner& scanner, CallFields& fields,
+                ExtractionBar& bar, ExtractionRequest request);
+  ExtractionRun(const ExtractionRun&) = delete;
+  ExtractionRun& operator=(const ExtractionRun&) = delete;
 
-// The Cancel button: during a run it asks "Do you Want to Terminate Extraction" and stops
-// the run on Yes; outside a run it ends the program.
-void CancelClicked(Session& session);
+  // ExtractFiles: opens (and empties) the output file, extracts every input file in list
+  // order, closes every file and shows "N Records Have Been Written from M File(s)".
+  // Refuses, with a message and without touching a file, an output path that is one of the
+  // input files or that cannot be created.
+  void ExtractFiles();
 
-// A Cancel already confirmed (Yes, or Ctrl-C on the console): stops the run after the
-// current record, keeping every line written so far.
-void ConfirmCancel(Session& session);
+  // A Cancel already confirmed (Yes to "Do you Want to Terminate Extraction", or Ctrl-C on
+  // the console): stops the run after the current record, keeping every line written so far.
+  void ConfirmCancel();
+
+  // Closes every file the run holds open: the input file and the output file. Returns false
+  // when flushing the output failed.
+  bool CloseAllFiles();
+
+  // ExtractionRun: true while the records of a file are being extracted.
+  bool running() const { return running_; }
+  int64_t records_written() const { return records_written_; }  // RecordsWritten
+
+ private:
+  int selected_file_count() const { return static_cast<int>(request_.input_files.size()); }
+
+  // Scans the open input file record by record, writing a line for each record that has a
+  // time, and lets pending events run after each record.
+  void ExtractFile();
+  // Counts the call (slot 0, RecordsWritten) and appends its line to the output file.
+  void WriteRecordLine();
+  // After a printed line: empties slots 2 to 19 and moves the bar to the step reached.
+  void FinishRecordAndMoveBar();
+  // Tells the user why the current record was rejected and stops the file's scan.
+  void Reject(const DecodeOutcome& outcome);
+  void ShowError(std::string_view text, const std::string& path);
+  void ShowSummary();
+  // Closes every file; when the output could not be written completely, says so and counts
+  // only the lines that reached the file.
+  void CloseRun();
+
+  InteractionServices& ui_;
+  RecordScanner& scanner_;
+  CallFields& fields_;
+  ExtractionBar& bar_;
+  const ExtractionRequest request_;
+  OutputFile output_;
+  int64_t records_written_ = 0;
+  bool running_ = false;                // ExtractionRunning
+  Answer stop_answer_ = Answer::kNone;  // StopAnswer: kNo stops the loop over files
+};
 
 }  // namespace kavu

@@ -1,20 +1,21 @@
-// Output lines: WriteRecordLine prints the selected slots of the decoded call as one line,
-// "v1,v2,...,vn" + CR LF, values trimmed of spaces; FinishRecord then empties slots 2 to 19
-// and moves the extraction progress bar.
+// Output lines: FormatRecordLine prints the selected slots of the decoded call as one line,
+// "v1,v2,...,vn", values trimmed of spaces; the output file ends it with CR LF.
 #pragma once
 
-#include "decode/session.h"
+#include <cstddef>
+
+#include "decode/call_fields.h"
+#include "extract/field_selection.h"
 
 namespace kavu {
 
-// Writes nothing while the Time slot is empty. Otherwise counts the line (RecordsWritten,
-// slot 0), appends it to the output file and calls FinishRecord. Returns false once writing
-// to the output file has failed.
-bool WriteRecordLine(Session& session);
+// The room one line may take at most: every slot at its full length with a comma after it,
+// then CR LF. Each value's copy, a fixed-size one included, stays within its share of it.
+inline constexpr size_t kLongestLine = slot::kCount * (CallFields::kSlotCapacity + 1) + 2;
 
-// Empties slots 2 to 19 and sets `pbr1` when FilePosition / BytesPerStep changed, staying
-// below the bar's maximum. ProgressStep and LastProgressStep carry over between files and
-// runs; while BytesPerStep is 0 the step keeps its value.
-void FinishRecord(Session& session);
+// Writes the line of the selected slots at line and returns its end (before CR LF): the
+// slots of entries 1 .. count, or slot 0 alone when count is 0.
+// REQUIRES: line has room for kLongestLine bytes.
+char* FormatRecordLine(const CallFields& fields, const SelectedFields& selected, char* line);
 
 }  // namespace kavu

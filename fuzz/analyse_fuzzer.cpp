@@ -1,4 +1,4 @@
-// Fuzz target: the file analyser over arbitrary bytes, analysed twice on one Session so that
+// Fuzz target: the file analyser over arbitrary bytes, analysed twice by one Program so that
 // the state one analysis leaves behind meets the next.
 //
 // Input: byte 0 picks the analysis bar's maximum (mostly 300, the window's) in its low bits
@@ -14,10 +14,10 @@
 #include <string>
 
 #include "analyse/file_analyser.h"
-#include "decode/session.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/memory_file.h"
-#include "ui/scripted/scripted_services.h"
+#include "program/program.h"
+#include "tests/fixtures/scripted_services.h"
 
 namespace kavu::fuzz {
 namespace {
@@ -66,11 +66,11 @@ void CheckProgress(const ScriptedServices& ui, int bar_max) {
     FUZZ_CHECK(value >= 0 && value <= bar_max);
 }
 
-void AnalyseOnce(Session& session, ScriptedServices& ui, const std::string& path, int bar_max,
+void AnalyseOnce(Program& program, ScriptedServices& ui, const std::string& path, int bar_max,
                  int64_t size) {
   ui.ClearLog();
-  AnalyseFile(session, path);
-  FUZZ_CHECK(!session.scan.input.is_open());
+  program.AnalyseClicked(path);
+  FUZZ_CHECK(!program.scanner().is_open());
   CheckProgress(ui, bar_max);
   CheckReport(ui, ReportOf(ui), size);
 }
@@ -89,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ScriptedServices ui;
   ui.set_progress_max(ProgressBar::kAnalysis, bar_max);
-  Session session(ui);
-  session.scan.input.set_chunk_size(fuzz::ChunkSizeFrom(data[0]));
-  for (int run = 0; run < 2; ++run) fuzz::AnalyseOnce(session, ui, file.path(), bar_max, file_size);
+  Program program(ui);
+  program.set_read_chunk_size(fuzz::ChunkSizeFrom(data[0]));
+  for (int run = 0; run < 2; ++run) fuzz::AnalyseOnce(program, ui, file.path(), bar_max, file_size);
   return 0;
 }

@@ -1,12 +1,14 @@
 // Fuzz target: a whole extraction run, from the Extract click to the summary, over one or two
 // input files made from arbitrary bytes, with questions answered at random and, sometimes, a
-// Cancel clicked at a random pump.
+// Cancel at a random pump: clicked and confirmed, or confirmed outside the events (a
+// console's Ctrl-C).
 //
 // Input: bytes 0-1 seed the choices (print options, files, output, answers, Cancel, bar
 // maximum, read-ahead size), so that every run is reproducible from its input; bytes 2-3 say
 // where the first file ends and the second begins; the rest are the files' bytes.
 //
-// Invariants: the run ends with every file closed and no run in progress; the output holds
+// Invariants: the run ends with the input closed and no run in progress (the output closes
+// with the run that owns it); the output holds
 // only complete CRLF lines, as many as the summary counts, numbered from 1 when the serial
 // number is printed; a confirmed Cancel at pump k leaves at most k lines and no later pump;
 // the progress bar is never set outside 0 .. its maximum; an output path naming an input is
@@ -22,12 +24,10 @@
 #include <string_view>
 #include <vector>
 
-#include "decode/session.h"
-#include "extract/extract_click.h"
-#include "extract/extraction_run.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/memory_file.h"
-#include "ui/scripted/scripted_services.h"
+#include "program/program.h"
+#include "tests/fixtures/scripted_services.h"
 
 namespace kavu::fuzz {
 namespace {
@@ -45,6 +45,7 @@ struct RunChoices {
   bool output_is_input = false;
   bool output_on_full_device = false;  // every write fails
   int cancel_pump = 0;                 // 0: no Cancel
+  bool cancel_outside_events = false;  // the Cancel comes as a console's Ctrl-C
   int progress_max = 100;
   size_t chunk_size = InputFile::kDefaultChunkSize;  // the input's read-ahead
 };
@@ -68,6 +69,7 @@ RunChoices Choose(std::minstd_rand& rng) {
     c.chunk_size = 1 + rng() % 64;  // record and block boundaries across fetches
   else if (pick < 6)
     c.chunk_size = 4096;
+  if (c.cancel_pump != 0) c.cancel_outside_events = rng() % 2 == 0;
   return c;
 }
 
@@ -138,15 +140,22 @@ void Run(std::span<const uint8_t> data) {
   ui.set_answer_chooser([&](const ScriptedServices::Message&) {
     return rng() % 2 == 0 ? Answer::kYes : Answer::kNo;
   });
-  Session session(ui);
-  session.scan.input.set_chunk_size(c.chunk_size);
+  Program program(ui);
+  program.set_read_chunk_size(c.chunk_size);
+  bool cancelled_outside_events = false;
   ui.set_pump_hook([&](int pump) {
-    if (pump == c.cancel_pump) CancelClicked(session);
+    if (pump != c.cancel_pump) return;
+    if (c.cancel_outside_events) {
+      ui.ConfirmCancelOutsideEvents();
+      cancelled_outside_events = true;
+    } else {
+      program.CancelClicked();
+    }
   });
 
-  FUZZ_CHECK(ExtractClicked(session, output_path, c.options, inputs) == ExtractStart::kRan);
-  FUZZ_CHECK(!session.extraction_running);
-  FUZZ_CHECK(!session.scan.input.is_open() && !session.output.is_open());
+  FUZZ_CHECK(program.ExtractClicked(output_path, c.options, inputs) == ExtractStart::kRan);
+  FUZZ_CHECK(!program.extraction_running() && !program.run_in_progress());
+  FUZZ_CHECK(!program.scanner().is_open());
   CheckProgress(ui, c.progress_max);
 
   const std::vector<ScriptedServices::Message>& messages = ui.messages();
@@ -160,7 +169,6 @@ void Run(std::span<const uint8_t> data) {
   int64_t lines = -1, files = -1;
   FUZZ_CHECK(ParseSummary(messages.back().text, lines, files));
   FUZZ_CHECK(files == static_cast<int64_t>(inputs.size()));
-  FUZZ_CHECK(lines == session.records_written);
   if (c.output_on_full_device) {
     FUZZ_CHECK(lines == 0);
     for (size_t i = 0; i + 1 < messages.size(); ++i)
@@ -168,11 +176,14 @@ void Run(std::span<const uint8_t> data) {
         FUZZ_CHECK(i + 2 == messages.size());
     return;
   }
+  bool cancel_confirmed = cancelled_outside_events;
   for (const ScriptedServices::Message& m : messages) {
-    if (m.text == kTerminateQuestion && m.answer == Answer::kYes) {
-      FUZZ_CHECK(lines <= c.cancel_pump);
-      FUZZ_CHECK(ui.pumps() == c.cancel_pump);
-    }
+    if (m.text == kTerminateQuestion && m.answer == Answer::kYes) cancel_confirmed = true;
+    if (m.text == kTerminateQuestion) FUZZ_CHECK(!c.cancel_outside_events);
+  }
+  if (cancel_confirmed) {
+    FUZZ_CHECK(lines <= c.cancel_pump);
+    FUZZ_CHECK(ui.pumps() == c.cancel_pump);
   }
   CheckOutput(c, output.Contents(), lines);
 }

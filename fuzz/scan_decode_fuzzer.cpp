@@ -5,8 +5,8 @@
 // across fetches); the rest is the billing file.
 //
 // Invariants: the scan ends within the file's size in steps; every record moves the search
-// position forward; decoding reads nothing beyond RecordLength + 1 (a record decoded over two
-// different stale tails gives the same result); each value decoder refuses exactly the
+// position forward and is counted; decoding reads nothing beyond RecordLength + 1 (a record decoded
+// over two different stale tails gives the same result); each value decoder refuses exactly the
 // positions that RecordBuffer::Covers refuses.
 #include <array>
 #include <cstddef>
@@ -16,16 +16,13 @@
 
 #include "decode/record_decoder.h"
 #include "decode/record_scanner.h"
-#include "decode/session.h"
 #include "decode/value_decoders.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/memory_file.h"
-#include "ui/scripted/scripted_services.h"
 
 namespace kavu::fuzz {
 namespace {
 
-constexpr int kProgressMax = 100;
 // The value decoders are tried at every position of the first records only: later records
 // bring no new shapes of bytes, and the scan keeps its pace.
 constexpr int64_t kRecordsWithValueChecks = 8;
@@ -96,34 +93,37 @@ void CheckValueDecoders(const RecordBuffer& record) {
   }
 }
 
-void Scan(Session& session, int64_t size) {
-  ScanState& scan = session.scan;
-  ResetFileState(scan, kProgressMax);
-  FUZZ_CHECK(scan.file_size == size);
+// Scans the file that scanner has just opened, decoding every record into fields.
+void Scan(RecordScanner& scanner, CallFields& fields, int64_t size) {
+  FUZZ_CHECK(scanner.file_size() == size);
+  FUZZ_CHECK(scanner.file_position() == 1 && scanner.continue_scan());
   int64_t records = 0;
   for (;;) {
-    const int64_t start = scan.file_position;
-    const ScanResult result = FindNextRecord(scan);
-    if (result == ScanResult::kInvalidFraming) {
-      FUZZ_CHECK(scan.file_position == start && scan.continue_scan);
+    const int64_t start = scanner.file_position();
+    const ScanResult result = scanner.FindNextRecord();
+    if (result == ScanResult::kZeroLengthFraming) {
+      FUZZ_CHECK(scanner.file_position() == start && scanner.continue_scan());
       return;
     }
     if (result == ScanResult::kNoMoreRecords) {
-      FUZZ_CHECK(!scan.continue_scan && scan.file_position == start);
+      FUZZ_CHECK(!scanner.continue_scan() && scanner.file_position() == start);
       return;
     }
     ++records;
     FUZZ_CHECK(records <= size);
-    FUZZ_CHECK(scan.record.length() >= 1);
-    FUZZ_CHECK(scan.file_position > start);
-    const int64_t record_start = scan.file_position - scan.record.length();
+    FUZZ_CHECK(scanner.records_read() == records);
+    const RecordBuffer& record = scanner.record();
+    FUZZ_CHECK(record.length() >= 1);
+    FUZZ_CHECK(scanner.file_position() > start);
+    const int64_t record_start = scanner.record_position();
+    FUZZ_CHECK(record_start == scanner.file_position() - record.length());
     FUZZ_CHECK(record_start >= start && record_start <= size);
-    FUZZ_CHECK(EndOfInput(scan) == (scan.file_position > size));
+    FUZZ_CHECK(scanner.end_of_input() == (scanner.file_position() > size));
 
-    CheckDecodingStaysInside(scan.record);
-    if (records <= kRecordsWithValueChecks) CheckValueDecoders(scan.record);
-    scan.record_offset = 0;
-    DecodeRecord(scan.record, scan.record_offset, session.fields);
+    CheckDecodingStaysInside(record);
+    if (records <= kRecordsWithValueChecks) CheckValueDecoders(record);
+    int offset = 0;
+    DecodeRecord(record, offset, fields);
   }
 }
 
@@ -137,15 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data + 1, size - 1);
   file.Assign(bytes);
 
-  // One Session for every input: each scan starts from ResetFileState and empty slots, so an
-  // input behaves the same whatever ran before it.
-  static ScriptedServices ui;
-  static Session session(ui);
-  session.fields = CallFields();
-  session.scan.current_file = file.path();
-  session.scan.input.set_chunk_size(fuzz::ChunkSizeFrom(data[0]));
-  FUZZ_CHECK(session.scan.input.Open(file.path()));
-  fuzz::Scan(session, static_cast<int64_t>(bytes.size()));
-  session.scan.input.Close();
+  // One scanner for every input, which keeps its read-ahead window: each scan starts from
+  // Open and from empty slots, so an input behaves the same whatever ran before it.
+  static RecordScanner scanner;
+  CallFields fields;
+  scanner.set_chunk_size(fuzz::ChunkSizeFrom(data[0]));
+  FUZZ_CHECK(scanner.Open(file.path()));
+  fuzz::Scan(scanner, fields, static_cast<int64_t>(bytes.size()));
+  scanner.Close();
   return 0;
 }

@@ -33,19 +33,22 @@ class AnalyserFailureTest : public AnalyserTest {
 TEST_F(AnalyserFailureTest, EmptyNameAsksForOneAndTouchesNothingElse) {
   AnalyseAGoodFileFirst();
   const Cells before = CellTexts();
-  const int64_t size_before = session_.scan.file_size;
-  session_.scan.file_position = 99;
+  const RecordScanner& scan = program_.scanner();
+  const int64_t size_before = scan.file_size();
+  const int64_t position_before = scan.file_position();
+  const int64_t records_before = scan.records_read();
+  ASSERT_GT(position_before, 1) << "the good file's scan left the position behind its record";
 
-  AnalyseFile(session_, "");
+  program_.AnalyseClicked("");
 
   ExpectOnlyMessage("Please Enter A Valid Input File Name", "ERROR");
   EXPECT_EQ(CellTexts(), before);
   EXPECT_TRUE(AnalysisProgress().empty()) << "the bar is not touched";
   EXPECT_EQ(ui_.calls().size(), 1u) << "nothing but the message";
-  EXPECT_FALSE(session_.scan.input.is_open());
-  EXPECT_EQ(session_.scan.file_size, size_before) << "no file was looked at";
-  EXPECT_EQ(session_.scan.file_position, 1) << "the scan state is reset all the same";
-  EXPECT_EQ(session_.scan.records_read, 0);
+  EXPECT_FALSE(scan.is_open());
+  EXPECT_EQ(scan.file_size(), size_before) << "no file was looked at";
+  EXPECT_EQ(scan.file_position(), position_before) << "a scan starts only with a file opened";
+  EXPECT_EQ(scan.records_read(), records_before);
 }
 
 TEST_F(AnalyserFailureTest, NameThatOpensNoFileIsInvalidData) {
@@ -57,7 +60,7 @@ TEST_F(AnalyserFailureTest, NameThatOpensNoFileIsInvalidData) {
   for (const std::string& name : names) {
     SCOPED_TRACE('"' + name + '"');
     AnalyseAGoodFileFirst();
-    AnalyseFile(session_, name);
+    program_.AnalyseClicked(name);
     ExpectOnlyMessage("Invalid Data File", "ERROR");
     EXPECT_EQ(CellTexts(), EmptyCells());
   }
@@ -78,6 +81,10 @@ TEST_F(AnalyserFailureTest, RejectedPackageShowsOnlyItsOwnMessage) {
        "Contact The Programmer"},
   };
   const Bytes good = CallRecord(kGood);
+  // An extraction of several files runs first: the analysis still uses the wording for one
+  // file and asks nothing.
+  ExtractFiles({good, good, good});
+  ASSERT_EQ(ui_.messages().back().text, "3 Records Have Been Written from 3 Files");
   for (const auto& p : packages) {
     const Bytes rejected =
         RecordBuilder().NoOwner().Add(DateTimeDuration(9, 1, 1, 1, 1, 1, 1)).Add(p.package);
@@ -92,16 +99,11 @@ TEST_F(AnalyserFailureTest, RejectedPackageShowsOnlyItsOwnMessage) {
     for (const auto& f : files) {
       SCOPED_TRACE(std::string(p.name) + " " + f.where);
       AnalyseAGoodFileFirst();
-      // As if an extraction of several files had run before: the analysis still uses the
-      // wording for one file and asks nothing.
-      session_.selected_file_count = 3;
-      session_.stop_answer = Answer::kNone;
       ui_.QueueAnswers({Answer::kNo});
       Analyse(f.file);
       ExpectOnlyMessage(p.message, p.title);
       EXPECT_EQ(CellTexts(), EmptyCells());
-      EXPECT_EQ(session_.stop_answer, Answer::kNone);
-      EXPECT_FALSE(session_.scan.input.is_open());
+      EXPECT_FALSE(program_.scanner().is_open());
     }
   }
 }

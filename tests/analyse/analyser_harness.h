@@ -1,4 +1,4 @@
-// What the analyser tests share: a freshly started program (Session on scripted services) with
+// What the analyser tests share: a freshly started program (Program on scripted services) with
 // a temporary folder, a builder of call records that fill the four slots the report shows, and
 // readable expectations of the ten report cells.
 #pragma once
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "analyse/file_analyser.h"
-#include "decode/session.h"
+#include "program/program.h"
 #include "tests/fixtures/billing_bytes.h"
-#include "ui/scripted/scripted_services.h"
+#include "tests/fixtures/scripted_services.h"
 
 namespace kavu::analyser_test {
 
@@ -64,7 +64,19 @@ class AnalyserTest : public ::testing::Test {
  protected:
   // Writes bytes to a file of the temporary folder and analyses it.
   void Analyse(const Bytes& bytes, std::string_view name = "IA.ICAMA") {
-    AnalyseFile(session_, dir_.Write(name, bytes));
+    program_.AnalyseClicked(dir_.Write(name, bytes));
+  }
+
+  // Extracts one file for each of `inputs`, in order, with the window's nine print options,
+  // and returns the lines written.
+  std::string ExtractFiles(const std::vector<Bytes>& inputs) {
+    std::vector<std::string> paths;
+    for (const Bytes& bytes : inputs)
+      paths.push_back(dir_.Write("extract" + std::to_string(paths.size()) + ".ICAMA", bytes));
+    const std::string output = dir_.path("out.txt");
+    EXPECT_EQ(program_.ExtractClicked(output, DefaultPrintOptionStates(), paths),
+              ExtractStart::kRan);
+    return ReadFileText(output);
   }
 
   Cells CellTexts() const {
@@ -85,7 +97,7 @@ class AnalyserTest : public ::testing::Test {
 
   TempDir dir_;
   ScriptedServices ui_;
-  Session session_{ui_};
+  Program program_{ui_};
 };
 
 }  // namespace kavu::analyser_test

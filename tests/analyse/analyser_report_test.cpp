@@ -243,7 +243,7 @@ TEST_F(AnalyserTest, InputFileIsClosedOnEveryEnding) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Analyse(c.file);
-    EXPECT_FALSE(session_.scan.input.is_open());
+    EXPECT_FALSE(program_.scanner().is_open());
   }
 }
 

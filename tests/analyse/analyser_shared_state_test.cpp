@@ -1,7 +1,6 @@
 // The analyser works on the same call record and scan state as the extraction run: what one
 // leaves in the slots, the other starts from, and an analysis never starts inside an
 // extraction.
-#include "extract/extract_click.h"
 #include "tests/analyse/analyser_harness.h"
 
 namespace kavu::analyser_test {
@@ -12,13 +11,7 @@ const Call kAnalysedLast{9, 1, 2, 3, 4, 5, "4444", "777"};
 class AnalyserSharedStateTest : public AnalyserTest {
  protected:
   // Extracts the file of `bytes` with the window's nine print options and returns the lines.
-  std::string Extract(const Bytes& bytes) {
-    const std::string input = dir_.Write("extract.ICAMA", bytes);
-    const std::string output = dir_.path("out.txt");
-    EXPECT_EQ(ExtractClicked(session_, output, DefaultPrintOptionStates(), {input}),
-              ExtractStart::kRan);
-    return ReadFileText(output);
-  }
+  std::string Extract(const Bytes& bytes) { return ExtractFiles({bytes}); }
 };
 
 TEST_F(AnalyserSharedStateTest, ExtractionAfterAnAnalysisStartsFromTheSlotsItLeft) {
@@ -62,19 +55,33 @@ TEST_F(AnalyserSharedStateTest, AnalysisAfterAnExtractionShowsTheDateItLeft) {
 }
 
 TEST_F(AnalyserSharedStateTest, AnalyseDoesNothingWhileAnExtractionRuns) {
-  session_.extraction_running = true;
-  session_.scan.file_position = 77;
-  session_.scan.records_read = 5;
-  Analyse(CallRecord(kAnalysedLast));
-  EXPECT_TRUE(ui_.calls().empty());
-  EXPECT_EQ(session_.scan.file_position, 77);
-  EXPECT_EQ(session_.scan.records_read, 5);
-  EXPECT_TRUE(session_.fields.IsEmpty(slot::kCalledId));
+  const std::string analysed = dir_.Write("other.ICAMA", CallRecord(kAnalysedLast));
+  bool clicked = false;
+  ui_.set_pump_hook([&](int pump) {
+    if (pump != 1) return;
+    ASSERT_TRUE(program_.extraction_running());
+    const RecordScanner& scan = program_.scanner();
+    const int64_t position = scan.file_position();
+    const int64_t records = scan.records_read();
+    const size_t calls = ui_.calls().size();
+    program_.AnalyseClicked(analysed);
+    clicked = true;
+    EXPECT_EQ(ui_.calls().size(), calls) << "the analysis talks to nobody";
+    EXPECT_EQ(scan.file_position(), position);
+    EXPECT_EQ(scan.records_read(), records);
+    EXPECT_TRUE(scan.is_open()) << "the extracted file stays open";
+    EXPECT_TRUE(program_.fields().IsEmpty(slot::kCalledId)) << "the analysed file was not decoded";
+  });
+  Extract(FileBuilder()
+              .Record(CallRecord({8, 9, 30, 14, 5, 9, "123", "987"}))
+              .Record(CallRecord({8, 9, 30, 14, 6, 0, "124", "988"}))
+              .bytes());
+  EXPECT_TRUE(clicked);
 }
 
 TEST_F(AnalyserSharedStateTest, AnalyseClickedBetweenTwoRecordsLeavesTheExtractionWhole) {
   const std::string analysed = dir_.Write("other.ICAMA", CallRecord(kAnalysedLast));
-  ui_.set_pump_hook([&](int) { AnalyseFile(session_, analysed); });
+  ui_.set_pump_hook([&](int) { program_.AnalyseClicked(analysed); });
   const std::string lines = Extract(FileBuilder()
                                         .Record(CallRecord({8, 9, 30, 14, 5, 9, "123", "987"}))
                                         .Record(CallRecord({8, 9, 30, 14, 6, 0, "124", "988"}))

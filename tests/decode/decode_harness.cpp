@@ -39,26 +39,20 @@ std::vector<std::string> SlotTexts(const CallFields& fields) {
 }
 
 ScannedFile::ScannedFile(const Bytes& bytes, size_t chunk_size) {
-  state_.current_file = dir_.Write("IA.ICAMA", bytes);
-  Open(chunk_size);
+  Open(dir_.Write("IA.ICAMA", bytes), chunk_size);
 }
 
-ScannedFile::ScannedFile(std::string path, size_t chunk_size) {
-  state_.current_file = std::move(path);
-  Open(chunk_size);
-}
+ScannedFile::ScannedFile(const std::string& path, size_t chunk_size) { Open(path, chunk_size); }
 
-void ScannedFile::Open(size_t chunk_size) {
-  if (!state_.input.Open(state_.current_file))
-    throw std::runtime_error("cannot open " + state_.current_file);
-  state_.input.set_chunk_size(chunk_size);
-  ResetFileState(state_, 100);
+void ScannedFile::Open(const std::string& path, size_t chunk_size) {
+  scanner_.set_chunk_size(chunk_size);
+  if (!scanner_.Open(path)) throw std::runtime_error("cannot open " + path);
 }
 
 ScannedFile::Walk ScannedFile::ScanToEnd() {
   Walk walk;
-  while ((walk.end = FindNextRecord(state_)) == ScanResult::kRecord)
-    walk.record_starts.push_back(LastRecordStart());
+  while ((walk.end = scanner_.FindNextRecord()) == ScanResult::kRecord)
+    walk.record_starts.push_back(scanner_.record_position());
   return walk;
 }
 

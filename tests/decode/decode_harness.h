@@ -1,17 +1,15 @@
 // Test harness for the decoding core: a record as the scanner delivers it, and a billing file
-// written out, opened and reset for scanning, so that decoding tests speak in records and
+// written out and opened by a record scanner, so that decoding tests speak in records and
 // files rather than in buffers and handles.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "decode/call_fields.h"
 #include "decode/record_buffer.h"
 #include "decode/record_scanner.h"
-#include "decode/scan_state.h"
 #include "tests/fixtures/billing_bytes.h"
 
 namespace kavu::decode_test {
@@ -35,19 +33,17 @@ std::vector<FieldSlot> ChangedSlots(const CallFields& fields);
 // The text of every slot, for comparing the whole call record before and after a step.
 std::vector<std::string> SlotTexts(const CallFields& fields);
 
-// A billing file in a temporary folder, opened as the scan's input and reset as the
-// extraction run does it (progress maximum 100).
+// A billing file in a temporary folder, opened by its own record scanner as the extraction
+// run opens each input file.
 class ScannedFile {
  public:
   explicit ScannedFile(const Bytes& bytes, size_t chunk_size = InputFile::kDefaultChunkSize);
   // Opens an existing file, for files written by other means (sparse files).
-  ScannedFile(std::string path, size_t chunk_size);
+  ScannedFile(const std::string& path, size_t chunk_size);
 
-  ScanState& state() { return state_; }
-  const std::string& path() const { return state_.current_file; }
+  RecordScanner& scanner() { return scanner_; }
+  const std::string& path() const { return scanner_.current_file(); }
 
-  // The first position of the record FindNextRecord delivered last.
-  int64_t LastRecordStart() const { return state_.file_position - state_.record.length(); }
   // Scans from the current position until FindNextRecord delivers no record: the first
   // position of every record delivered, and how the scan ended.
   struct Walk {
@@ -57,10 +53,10 @@ class ScannedFile {
   Walk ScanToEnd();
 
  private:
-  void Open(size_t chunk_size);
+  void Open(const std::string& path, size_t chunk_size);
 
   fixture::TempDir dir_;
-  ScanState state_;
+  RecordScanner scanner_;
 };
 
 }  // namespace kavu::decode_test

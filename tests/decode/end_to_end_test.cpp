@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "decode/session.h"
-#include "extract/extract_click.h"
+#include "program/program.h"
 #include "tests/fixtures/billing_bytes.h"
-#include "ui/scripted/scripted_services.h"
+#include "tests/fixtures/scripted_services.h"
 
 namespace kavu {
 namespace {
@@ -24,9 +23,9 @@ TEST(EndToEnd, OneRecordFileGivesTheDocumentedLine) {
 
   TempDir dir;
   ScriptedServices ui;
-  Session session(ui);
+  Program program(ui);
   std::string input = dir.Write("IA.ICAMA", record);
-  ExtractClicked(session, dir.path("out.txt"), DefaultPrintOptionStates(), {input});
+  program.ExtractClicked(dir.path("out.txt"), DefaultPrintOptionStates(), {input});
   EXPECT_EQ(ReadFileText(dir.path("out.txt")), "2008-09-30,14:05:07,123,987,300,,,,\r\n");
   ASSERT_FALSE(ui.messages().empty());
   EXPECT_EQ(ui.messages().back().text, "1 Records Have Been Written from 1 File");
@@ -64,9 +63,9 @@ TEST(EndToEnd, UndecodableDataEndsTheFileAsInvalidData) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     ScriptedServices ui;
-    Session session(ui);
+    Program program(ui);
     std::string input = dir.Write("IA.ICAMA", Concat({good, c.after_good}));
-    ExtractClicked(session, dir.path("out.txt"), DefaultPrintOptionStates(), {input});
+    program.ExtractClicked(dir.path("out.txt"), DefaultPrintOptionStates(), {input});
     EXPECT_EQ(ReadFileText(dir.path("out.txt")), good_line);
     std::vector<std::string> texts;
     for (const auto& message : ui.messages()) texts.push_back(message.text);

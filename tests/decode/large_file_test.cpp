@@ -1,5 +1,7 @@
-// Files beyond 2 GiB and 4 GiB: positions and sizes are 64-bit. The files are sparse, and
-// the scan starts just below the 32-bit boundary, so no test walks gigabytes of zeros.
+// Files beyond 2 GiB and 4 GiB: positions and sizes are 64-bit. The files are sparse: up to
+// just below the 32-bit boundary they hold blocks of 65535 bytes of which only the headers
+// are written, so that the scan, with a small read-ahead, reads a few bytes of each block
+// rather than gigabytes of zeros.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +11,9 @@
 #include <vector>
 
 #include "decode/record_decoder.h"
+#include "extract/extraction_bar.h"
 #include "tests/decode/decode_harness.h"
+#include "tests/fixtures/scripted_services.h"
 
 namespace kavu::decode_test {
 namespace {
@@ -17,10 +21,12 @@ namespace {
 using fixture::FileBuilder;
 using fixture::RecordBuilder;
 
-// Writes a sparse file of `size` bytes holding `pieces` at their 1-based positions.
+// Bytes to write at 1-based positions.
+using Pieces = std::vector<std::pair<int64_t, Bytes>>;
+
+// Writes a sparse file of `size` bytes holding `pieces` at their positions.
 // Returns false when the file system refuses a file that large.
-bool WriteSparseFile(const std::string& path, int64_t size,
-                     const std::vector<std::pair<int64_t, Bytes>>& pieces) {
+bool WriteSparseFile(const std::string& path, int64_t size, const Pieces& pieces) {
   int fd = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   bool ok = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
@@ -31,6 +37,27 @@ bool WriteSparseFile(const std::string& path, int64_t size,
   return ::close(fd) == 0 && ok;
 }
 
+constexpr int64_t kLongestBlock = 0xFFFF;
+const Bytes kLongestBlockHeader = {0x81, 0xFF, 0xFF};
+// A read-ahead that holds a block header and little more.
+constexpr size_t kSmallReadAhead = 16;
+
+// Blocks of 65535 bytes one after another from position 1, as long as the next one ends
+// before the boundary. Returns the position after the last one, less than a block below the
+// boundary.
+int64_t BlocksBelow(int64_t boundary, Pieces& pieces) {
+  int64_t p = 1;
+  for (; p + kLongestBlock < boundary; p += kLongestBlock)
+    pieces.push_back({p, kLongestBlockHeader});
+  return p;
+}
+
+// True when bytes at position lie in the body of one of the blocks that BlocksBelow writes.
+bool InsideABlockBody(int64_t position, size_t bytes) {
+  const int64_t offset = (position - 1) % kLongestBlock;
+  return offset >= 3 && offset + static_cast<int64_t>(bytes) <= kLongestBlock;
+}
+
 TEST(LargeFile, RecordBeyondTheThirtyTwoBitBoundaryIsFoundAndDecoded) {
   const std::pair<std::string, int64_t> boundaries[] = {{"2GiB", int64_t{1} << 31},
                                                         {"4GiB", int64_t{1} << 32}};
@@ -38,44 +65,57 @@ TEST(LargeFile, RecordBeyondTheThirtyTwoBitBoundaryIsFoundAndDecoded) {
   const Bytes second = RecordBuilder().NoOwner().Add(fixture::Charges(77));
   for (const auto& [name, boundary] : boundaries) {
     SCOPED_TRACE(name);
-    // Fillers just below the boundary, a block of 65535 bytes that jumps over it to the
-    // first record, two fillers, the second record and one filler that ends the file.
-    const int64_t search_start = boundary - 8;
-    const int64_t first_start = search_start + 3 + 0xFFFF;
+    // Blocks up to less than a block below the boundary, then three fillers and a block of
+    // 65535 bytes that jumps over it to the first record; two fillers, the second record and
+    // one filler that ends the file.
+    Pieces pieces;
+    const int64_t search_start = BlocksBelow(boundary, pieces);
+    const int64_t first_start = search_start + 3 + kLongestBlock;
     const int64_t second_start = first_start + static_cast<int64_t>(first.size()) + 2;
     const int64_t size = second_start + static_cast<int64_t>(second.size());
+    pieces.push_back({search_start, FileBuilder().Filler(3).Raw(kLongestBlockHeader).bytes()});
+    pieces.push_back(
+        {first_start, FileBuilder().Record(first).Filler(2).Record(second).Filler().bytes()});
     // A decoy record where a search would resume if the position after the first record
     // wrapped at 32 bits.
     const int64_t wrapped = (first_start + static_cast<int64_t>(first.size())) % (int64_t{1} << 32);
     const Bytes decoy = RecordBuilder().NoOwner().Add(fixture::Charges(666));
-    std::vector<std::pair<int64_t, Bytes>> pieces = {
-        {search_start, FileBuilder().Filler(3).Raw({0x81, 0xFF, 0xFF}).bytes()},
-        {first_start, FileBuilder().Record(first).Filler(2).Record(second).Filler().bytes()}};
-    if (wrapped < search_start) pieces.push_back({wrapped, decoy});
+    if (wrapped < search_start) {
+      ASSERT_TRUE(InsideABlockBody(wrapped, decoy.size())) << "the scan would meet the decoy";
+      pieces.push_back({wrapped, decoy});
+    }
     fixture::TempDir dir;
     const std::string path = dir.path("IA.ICAMA");
     if (!WriteSparseFile(path, size, pieces))
       GTEST_SKIP() << "the file system refuses a sparse file of " << size << " bytes";
 
-    ScannedFile file(path, InputFile::kDefaultChunkSize);
-    ScanState& state = file.state();
-    EXPECT_EQ(state.file_size, size);
-    EXPECT_EQ(state.bytes_per_step, size / 100);
+    ScannedFile file(path, kSmallReadAhead);
+    RecordScanner& scanner = file.scanner();
+    EXPECT_EQ(scanner.file_size(), size);
 
-    state.file_position = search_start;
-    ASSERT_EQ(FindNextRecord(state), ScanResult::kRecord);
-    EXPECT_EQ(file.LastRecordStart(), first_start);
-    EXPECT_EQ(state.file_position, first_start + static_cast<int64_t>(first.size()));
-    EXPECT_EQ(Bytes(state.record.Data(1), state.record.Data(1) + state.record.length()), first);
-    EXPECT_FALSE(EndOfInput(state));
+    ASSERT_EQ(scanner.FindNextRecord(), ScanResult::kRecord);
+    EXPECT_EQ(scanner.record_position(), first_start);
+    EXPECT_EQ(scanner.file_position(), first_start + static_cast<int64_t>(first.size()));
+    const RecordBuffer& record = scanner.record();
+    EXPECT_EQ(Bytes(record.Data(1), record.Data(1) + record.length()), first);
+    EXPECT_FALSE(scanner.end_of_input());
     CallFields fields;
-    EXPECT_TRUE(DecodeRecord(state.record, state.record_offset, fields).ok());
+    int offset = 0;
+    EXPECT_TRUE(DecodeRecord(record, offset, fields).ok());
     EXPECT_EQ(fields.Text(slot::kCalledId), "12345");
 
-    ASSERT_EQ(FindNextRecord(state), ScanResult::kRecord);
-    EXPECT_EQ(file.LastRecordStart(), second_start);
-    EXPECT_EQ(state.record.At(state.record.size()), 0x80);
-    EXPECT_EQ(FindNextRecord(state), ScanResult::kNoMoreRecords);
+    ASSERT_EQ(scanner.FindNextRecord(), ScanResult::kRecord);
+    EXPECT_EQ(scanner.record_position(), second_start);
+    EXPECT_EQ(record.At(record.size()), 0x80);
+    EXPECT_EQ(scanner.FindNextRecord(), ScanResult::kNoMoreRecords);
+    EXPECT_EQ(scanner.records_read(), 2);
+
+    // The extraction bar's steps of such a file: BytesPerStep = FileSize / 100.
+    ScriptedServices ui;
+    ExtractionBar bar;
+    bar.StartFile(scanner.file_size(), 100);
+    bar.Advance(ui, first_start);
+    EXPECT_EQ(bar.last_step(), first_start / (size / 100));
   }
 }
 

@@ -177,7 +177,7 @@ TEST(PackageHandlers, PackageCutShortByTheRecordStoresNothing) {
       const std::vector<std::string> before = SlotTexts(fields);
       int offset = kStart;
       DecodeOutcome outcome = DispatchPackage(record, offset, fields);
-      EXPECT_EQ(outcome.verdict, Verdict::kOutsideRecord);
+      EXPECT_EQ(outcome.verdict, Verdict::kOutsideRecordOrZeroLength);
       EXPECT_EQ(outcome.package, c.package[0]);
       EXPECT_EQ(offset, kStart);
       EXPECT_EQ(SlotTexts(fields), before);
@@ -194,13 +194,14 @@ TEST(PackageHandlers, CallingNumberOfLengthZeroIsRefusedInsteadOfHandledAgain) {
     // Handled once on its own first: a handler that accepted it would leave the offset on
     // the package, and the package loop below would never end.
     int at_package = 13;
-    ASSERT_EQ(DispatchPackage(record, at_package, fields).verdict, Verdict::kOutsideRecord);
+    ASSERT_EQ(DispatchPackage(record, at_package, fields).verdict,
+              Verdict::kOutsideRecordOrZeroLength);
     EXPECT_EQ(at_package, 13);
     EXPECT_TRUE(ChangedSlots(fields).empty());
 
     int offset = 0;
     DecodeOutcome outcome = DecodeRecord(record, offset, fields);
-    EXPECT_EQ(outcome.verdict, Verdict::kOutsideRecord);
+    EXPECT_EQ(outcome.verdict, Verdict::kOutsideRecordOrZeroLength);
     EXPECT_EQ(outcome.package, number);
     EXPECT_EQ(offset, 13);
     EXPECT_EQ(ChangedSlots(fields), std::vector<FieldSlot>{slot::kUnits});

@@ -63,11 +63,12 @@ TEST(DecodeRecordHeader, HeaderOutsideTheRecordStoresNothing) {
   const Case cases[] = {
       // Position 4 is the byte after a record of length 3, and missing from one of length 2.
       {"FlagsAreTheByteAfterTheRecord", {0x84, 3, 0}, 0x80, Verdict::kOk},
-      {"NoFlagsByte", {0x84, 2}, 0x80, Verdict::kOutsideRecord},
+      {"NoFlagsByte", {0x84, 2}, 0x80, Verdict::kOutsideRecordOrZeroLength},
       // The owner's count byte at 8 is the byte after a record of length 7.
       {"OwnerCountIsTheByteAfterTheRecord", {0x84, 7, 0, 0x00, 0, 0, 0}, 0x00, Verdict::kOk},
-      {"NoOwnerCountByte", {0x84, 6, 0, 0x00, 0, 0}, 0x00, Verdict::kOutsideRecord},
-      {"OwnerDigitsPastTheRecord", Header(0x00, {0x08, 0x12, 0x34}), 0x56, Verdict::kOutsideRecord},
+      {"NoOwnerCountByte", {0x84, 6, 0, 0x00, 0, 0}, 0x00, Verdict::kOutsideRecordOrZeroLength},
+      {"OwnerDigitsPastTheRecord", Header(0x00, {0x08, 0x12, 0x34}), 0x56,
+       Verdict::kOutsideRecordOrZeroLength},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,7 +147,7 @@ TEST(DecodePackages, FailingPackageStopsTheRecordAndEarlierValuesStay) {
       {"InvalidNumber", {99}, Verdict::kInvalidPackage, 99},
       {"NotEnabled", {104}, Verdict::kPackageNotEnabled, 104},
       // A called number whose count asks for more digit bytes than the record holds.
-      {"ReadOutsideTheRecord", {101, 0x1F, 0x12}, Verdict::kOutsideRecord, 101},
+      {"ReadOutsideTheRecord", {101, 0x1F, 0x12}, Verdict::kOutsideRecordOrZeroLength, 101},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,12 +166,14 @@ TEST(DecodePackages, FailingPackageStopsTheRecordAndEarlierValuesStay) {
 TEST(DecodeRecord, ShortHeaderIsAReadOutsideTheRecordWhateverTheBufferHeldBefore) {
   // The record before it left flags 0x80 at position 4 of the reused buffer.
   ScannedFile file(fixture::FileBuilder().Record(RecordBuilder().NoOwner()).Raw({0x84, 2}).bytes());
-  ASSERT_EQ(FindNextRecord(file.state()), ScanResult::kRecord);
-  ASSERT_EQ(FindNextRecord(file.state()), ScanResult::kRecord);
-  ASSERT_EQ(file.state().record.length(), 2);
+  RecordScanner& scanner = file.scanner();
+  ASSERT_EQ(scanner.FindNextRecord(), ScanResult::kRecord);
+  ASSERT_EQ(scanner.FindNextRecord(), ScanResult::kRecord);
+  ASSERT_EQ(scanner.record().length(), 2);
   CallFields fields;
   int offset = 0;
-  EXPECT_EQ(DecodeRecord(file.state().record, offset, fields).verdict, Verdict::kOutsideRecord);
+  EXPECT_EQ(DecodeRecord(scanner.record(), offset, fields).verdict,
+            Verdict::kOutsideRecordOrZeroLength);
 }
 
 // What the dispatcher should do with each package number, listed independently of the

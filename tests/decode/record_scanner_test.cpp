@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "extract/extraction_bar.h"
 #include "tests/decode/decode_harness.h"
+#include "tests/fixtures/scripted_services.h"
 
 namespace kavu::decode_test {
 namespace {
@@ -90,11 +94,11 @@ std::vector<FramingCase> FramingCases() {
       {"BlockOfLengthZero",
        FileBuilder().Record(ShortRecord()).Raw({0x81, 0x00, 0x00}).Record(ShortRecord()).bytes(),
        {1},
-       ScanResult::kInvalidFraming},
+       ScanResult::kZeroLengthFraming},
       {"RecordOfLengthZero",
        FileBuilder().Record(ShortRecord()).Raw({0x84, 0x00, 0x80}).Record(ShortRecord()).bytes(),
        {1},
-       ScanResult::kInvalidFraming},
+       ScanResult::kZeroLengthFraming},
   };
   // Runs of fillers are stepped over eight bytes at a time: runs that end at every place in
   // a word, and a filler word that ends in a record start.
@@ -126,17 +130,20 @@ TEST(RecordScanner, FramingDecidesWhereRecordsBegin) {
       EXPECT_EQ(walk.record_starts, c.record_starts);
       EXPECT_EQ(walk.end, c.end);
       // Only the end of the data stops the scan; invalid framing leaves it to the caller.
-      EXPECT_EQ(file.state().continue_scan, c.end == ScanResult::kInvalidFraming);
+      EXPECT_EQ(file.scanner().continue_scan(), c.end == ScanResult::kZeroLengthFraming);
     }
   }
 }
 
 TEST(RecordScanner, InvalidFramingChangesNothing) {
   ScannedFile file(FileBuilder().Record(ShortRecord(0x99)).Raw({0x81, 0x00, 0x00}).bytes());
-  ASSERT_EQ(FindNextRecord(file.state()), ScanResult::kRecord);
-  ASSERT_EQ(FindNextRecord(file.state()), ScanResult::kInvalidFraming);
-  EXPECT_EQ(file.state().file_position, 9);
-  EXPECT_EQ(file.state().record.At(1), 0x99);
+  RecordScanner& scanner = file.scanner();
+  ASSERT_EQ(scanner.FindNextRecord(), ScanResult::kRecord);
+  ASSERT_EQ(scanner.FindNextRecord(), ScanResult::kZeroLengthFraming);
+  EXPECT_EQ(scanner.file_position(), 9);
+  EXPECT_EQ(scanner.record_position(), 1);
+  EXPECT_EQ(scanner.records_read(), 1);
+  EXPECT_EQ(scanner.record().At(1), 0x99);
 }
 
 TEST(RecordScanner, DeliveredRecordHoldsItsBytesAndTheByteAfterIt) {
@@ -146,9 +153,10 @@ TEST(RecordScanner, DeliveredRecordHoldsItsBytesAndTheByteAfterIt) {
   record[1] = 0x40;
   record[63] = 0x22;
   ScannedFile file(FileBuilder().Unit64().Record(record).Raw({0x5A, 0x08}).bytes());
-  ASSERT_EQ(FindNextRecord(file.state()), ScanResult::kRecord);
-  const RecordBuffer& buffer = file.state().record;
-  EXPECT_EQ(file.state().file_position, 129);
+  ASSERT_EQ(file.scanner().FindNextRecord(), ScanResult::kRecord);
+  const RecordBuffer& buffer = file.scanner().record();
+  EXPECT_EQ(file.scanner().record_position(), 65);
+  EXPECT_EQ(file.scanner().file_position(), 129);
   EXPECT_EQ(buffer.length(), 0x40);
   EXPECT_EQ(buffer.size(), 65);
   EXPECT_EQ(buffer.At(1), 0x84);
@@ -196,10 +204,10 @@ TEST(RecordScanner, EndOfInputTellsWhetherTheRecordReachedTheEnd) {
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
     ScannedFile file(c.file);
-    ASSERT_EQ(FindNextRecord(file.state()), ScanResult::kRecord);
-    const RecordBuffer& buffer = file.state().record;
+    ASSERT_EQ(file.scanner().FindNextRecord(), ScanResult::kRecord);
+    const RecordBuffer& buffer = file.scanner().record();
     EXPECT_EQ(Bytes(buffer.Data(1), buffer.Data(1) + buffer.size()), c.expected_buffer);
-    EXPECT_EQ(EndOfInput(file.state()), c.end_of_input);
+    EXPECT_EQ(file.scanner().end_of_input(), c.end_of_input);
   }
 }
 
@@ -209,62 +217,68 @@ TEST(RecordScanner, CutOffRecordGetsZerosNotTheBytesOfAnEarlierRecord) {
   longer[1] = 40;
   const Bytes cut_off = RecordBuilder().NoOwner().Length(30);
   ScannedFile file(FileBuilder().Record(longer).Record(cut_off).bytes());
-  ASSERT_EQ(FindNextRecord(file.state()), ScanResult::kRecord);
-  ASSERT_EQ(FindNextRecord(file.state()), ScanResult::kRecord);
-  const RecordBuffer& buffer = file.state().record;
+  ASSERT_EQ(file.scanner().FindNextRecord(), ScanResult::kRecord);
+  ASSERT_EQ(file.scanner().FindNextRecord(), ScanResult::kRecord);
+  const RecordBuffer& buffer = file.scanner().record();
   for (int p = 9; p <= buffer.size(); ++p) EXPECT_EQ(buffer.At(p), 0) << "position " << p;
-  EXPECT_TRUE(EndOfInput(file.state()));
+  EXPECT_TRUE(file.scanner().end_of_input());
 }
 
 TEST(RecordScanner, RecordFollowedByOneFillerEndsTheScanAtTheNextCall) {
   ScannedFile file(FileBuilder().Record(ShortRecord()).Filler().bytes());
-  ASSERT_EQ(FindNextRecord(file.state()), ScanResult::kRecord);
-  EXPECT_FALSE(EndOfInput(file.state()));
-  EXPECT_TRUE(file.state().continue_scan);
-  EXPECT_EQ(FindNextRecord(file.state()), ScanResult::kNoMoreRecords);
-  EXPECT_FALSE(file.state().continue_scan);
+  RecordScanner& scanner = file.scanner();
+  ASSERT_EQ(scanner.FindNextRecord(), ScanResult::kRecord);
+  EXPECT_FALSE(scanner.end_of_input());
+  EXPECT_TRUE(scanner.continue_scan());
+  EXPECT_EQ(scanner.FindNextRecord(), ScanResult::kNoMoreRecords);
+  EXPECT_FALSE(scanner.continue_scan());
 }
 
 TEST(RecordScanner, EndOfScanKeepsTheLastRecordAndItsPosition) {
   const Bytes last = RecordBuilder().NoOwner().Add({0x42});
   ScannedFile file(FileBuilder().Record(ShortRecord()).Record(last).Filler(3).bytes());
   ASSERT_EQ(file.ScanToEnd().end, ScanResult::kNoMoreRecords);
-  const RecordBuffer& buffer = file.state().record;
+  const RecordBuffer& buffer = file.scanner().record();
   EXPECT_EQ(Bytes(buffer.Data(1), buffer.Data(1) + buffer.length()), last);
-  EXPECT_EQ(file.state().file_position, 18);
+  EXPECT_EQ(file.scanner().record_position(), 9);
+  EXPECT_EQ(file.scanner().file_position(), 18);
+  EXPECT_EQ(file.scanner().records_read(), 2);
 }
 
-TEST(RecordScanner, SearchStartingAtFileSizeExaminesTheLastByte) {
-  // FileSize, not the length of the file, bounds the search: with FileSize set one below the
-  // length, a record that begins at FileSize can still be read, and one at FileSize + 1 is
-  // never looked at.
-  ScannedFile file(Bytes{0x80, 0x84, 0x84, 0x03});
-  file.state().file_size = 2;
-
-  file.state().file_position = 2;
-  ASSERT_EQ(FindNextRecord(file.state()), ScanResult::kRecord);
-  EXPECT_EQ(file.LastRecordStart(), 2);
-
-  file.state().continue_scan = true;
-  file.state().file_position = 3;
-  EXPECT_EQ(FindNextRecord(file.state()), ScanResult::kNoMoreRecords);
-  EXPECT_FALSE(file.state().continue_scan);
+TEST(RecordScanner, SearchEndsAtTheSizeTheFileHadWhenItWasOpened) {
+  // FileSize, not the length of the file, bounds the search: a file that grows while it is
+  // scanned is read up to the size it had when it was opened. Its record start in the last
+  // position is never completed by the bytes written after it.
+  ScannedFile file(Bytes{0x80, 0x84});
+  std::ofstream(file.path(), std::ios::binary | std::ios::app).write("\x84\x03", 2);
+  RecordScanner& scanner = file.scanner();
+  EXPECT_EQ(scanner.file_size(), 2);
+  EXPECT_EQ(scanner.FindNextRecord(), ScanResult::kNoMoreRecords);
+  EXPECT_FALSE(scanner.continue_scan());
+  EXPECT_EQ(scanner.records_read(), 0);
 }
 
 TEST(RecordScanner, SearchStartingAtFileSizePlusOneEndsTheScan) {
+  // The second record ends with the file: the search after it begins at FileSize + 1.
   ScannedFile file(FileBuilder().Record(ShortRecord()).Record(ShortRecord()).bytes());
-  file.state().file_position = file.state().file_size + 1;
-  EXPECT_EQ(FindNextRecord(file.state()), ScanResult::kNoMoreRecords);
-  EXPECT_FALSE(file.state().continue_scan);
+  RecordScanner& scanner = file.scanner();
+  ASSERT_EQ(scanner.FindNextRecord(), ScanResult::kRecord);
+  ASSERT_EQ(scanner.FindNextRecord(), ScanResult::kRecord);
+  ASSERT_EQ(scanner.file_position(), scanner.file_size() + 1);
+  EXPECT_EQ(scanner.FindNextRecord(), ScanResult::kNoMoreRecords);
+  EXPECT_FALSE(scanner.continue_scan());
+  EXPECT_EQ(scanner.file_position(), scanner.file_size() + 1);
 }
 
 TEST(RecordScanner, SearchDoesNotLookAtContinueScan) {
   // A Cancel between two records clears ContinueScan; the next search still delivers a record
   // and leaves the flag as it found it.
   ScannedFile file(FileBuilder().Record(ShortRecord()).Record(ShortRecord()).bytes());
-  file.state().continue_scan = false;
-  EXPECT_EQ(FindNextRecord(file.state()), ScanResult::kRecord);
-  EXPECT_FALSE(file.state().continue_scan);
+  RecordScanner& scanner = file.scanner();
+  scanner.StopScan();
+  EXPECT_EQ(scanner.FindNextRecord(), ScanResult::kRecord);
+  EXPECT_FALSE(scanner.continue_scan());
+  EXPECT_EQ(scanner.records_read(), 1);
 }
 
 // The analyser frames records without copying them and loads only the ones it decodes: at
@@ -283,21 +297,23 @@ TEST(FrameNextRecord, FramesAndLoadsEveryRecordAsFindNextRecordDelivers) {
       SCOPED_TRACE(c.name + ", read-ahead " + std::to_string(chunk));
       ScannedFile delivered(c.file, chunk);
       ScannedFile framed(c.file, chunk);
-      ScanState& d = delivered.state();
-      ScanState& f = framed.state();
+      RecordScanner& d = delivered.scanner();
+      RecordScanner& f = framed.scanner();
       for (int record = 1;; ++record) {
         SCOPED_TRACE("record " + std::to_string(record));
-        const ScanResult result = FindNextRecord(d);
-        ASSERT_EQ(FrameNextRecord(f), result);
-        EXPECT_EQ(f.continue_scan, d.continue_scan);
-        EXPECT_EQ(f.file_position, d.file_position);
+        const ScanResult result = d.FindNextRecord();
+        ASSERT_EQ(f.FrameNextRecord(), result);
+        EXPECT_EQ(f.continue_scan(), d.continue_scan());
+        EXPECT_EQ(f.file_position(), d.file_position());
+        EXPECT_EQ(f.records_read(), d.records_read());
         if (result != ScanResult::kRecord) break;
-        EXPECT_EQ(f.record_position, delivered.LastRecordStart());
-        EXPECT_EQ(EndOfInput(f), EndOfInput(d));
-        LoadFramedRecord(f);
-        EXPECT_EQ(Bytes(f.record.Data(1), f.record.Data(1) + f.record.size()),
-                  Bytes(d.record.Data(1), d.record.Data(1) + d.record.size()));
-        EXPECT_EQ(EndOfInput(f), EndOfInput(d));
+        EXPECT_EQ(d.record_position(), d.file_position() - d.record().length());
+        EXPECT_EQ(f.record_position(), d.record_position());
+        EXPECT_EQ(f.end_of_input(), d.end_of_input());
+        f.LoadFramedRecord();
+        EXPECT_EQ(Bytes(f.record().Data(1), f.record().Data(1) + f.record().size()),
+                  Bytes(d.record().Data(1), d.record().Data(1) + d.record().size()));
+        EXPECT_EQ(f.end_of_input(), d.end_of_input());
       }
     }
   }
@@ -326,28 +342,28 @@ TEST(FrameRecordsUntil, CountsRecordsUpToTheStopTheEndOfInputOrTheEndOfTheScan) 
       {"StopsAtTheRecordThatReachesTheEnd", five.bytes(), INT64_MAX, ScanResult::kRecord, 5, 41},
       {"EndsWithTheScan", with_filler, INT64_MAX, ScanResult::kNoMoreRecords, 5, 41},
       {"CountsTheRecordsBeforeInvalidFraming", invalid_third, INT64_MAX,
-       ScanResult::kInvalidFraming, 2, 17},
+       ScanResult::kZeroLengthFraming, 2, 17},
   };
   for (const RunCase& c : cases) {
     for (size_t chunk : kChunkSizes) {
       SCOPED_TRACE(c.name + ", read-ahead " + std::to_string(chunk));
       ScannedFile file(c.file, chunk);
-      EXPECT_EQ(FrameRecordsUntil(file.state(), c.stop_at), c.result);
-      EXPECT_EQ(file.state().records_read, c.records_read);
-      EXPECT_EQ(file.state().file_position, c.file_position);
-      EXPECT_EQ(file.state().continue_scan, c.result != ScanResult::kNoMoreRecords);
+      RecordScanner& scanner = file.scanner();
+      EXPECT_EQ(scanner.FrameRecordsUntil(c.stop_at), c.result);
+      EXPECT_EQ(scanner.records_read(), c.records_read);
+      EXPECT_EQ(scanner.file_position(), c.file_position);
+      EXPECT_EQ(scanner.continue_scan(), c.result != ScanResult::kNoMoreRecords);
     }
   }
 }
 
 // FrameRecordsUntil as one FrameNextRecord after another: what the analyser's fast run
 // through a read-ahead window must come to, step for step.
-ScanResult FrameOneByOneUntil(ScanState& state, int64_t stop_at) {
+ScanResult FrameOneByOneUntil(RecordScanner& scanner, int64_t stop_at) {
   for (;;) {
-    const ScanResult result = FrameNextRecord(state);
+    const ScanResult result = scanner.FrameNextRecord();
     if (result != ScanResult::kRecord) return result;
-    ++state.records_read;
-    if (state.end_of_input || state.file_position >= stop_at) return result;
+    if (scanner.end_of_input() || scanner.file_position() >= stop_at) return result;
   }
 }
 
@@ -393,61 +409,81 @@ TEST(FrameRecordsUntil, ComesWhereFramingOneRecordAtATimeComes) {
                      std::to_string(stride));
         ScannedFile run(c.file, chunk);
         ScannedFile reference(c.file, chunk);
-        ScanState& r = run.state();
-        ScanState& f = reference.state();
+        RecordScanner& r = run.scanner();
+        RecordScanner& f = reference.scanner();
         for (int call = 1; call < 100000; ++call) {
-          const int64_t stop_at = stride == INT64_MAX ? INT64_MAX : f.file_position + stride;
+          const int64_t stop_at = stride == INT64_MAX ? INT64_MAX : f.file_position() + stride;
           const ScanResult expected = FrameOneByOneUntil(f, stop_at);
-          ASSERT_EQ(FrameRecordsUntil(r, stop_at), expected) << "call " << call;
-          ASSERT_EQ(r.records_read, f.records_read) << "call " << call;
-          ASSERT_EQ(r.file_position, f.file_position) << "call " << call;
-          ASSERT_EQ(r.continue_scan, f.continue_scan) << "call " << call;
+          ASSERT_EQ(r.FrameRecordsUntil(stop_at), expected) << "call " << call;
+          ASSERT_EQ(r.records_read(), f.records_read()) << "call " << call;
+          ASSERT_EQ(r.file_position(), f.file_position()) << "call " << call;
+          ASSERT_EQ(r.continue_scan(), f.continue_scan()) << "call " << call;
           if (expected != ScanResult::kRecord) break;
-          ASSERT_EQ(r.record_position, f.record_position) << "call " << call;
-          ASSERT_EQ(r.end_of_input, f.end_of_input) << "call " << call;
-          if (f.end_of_input) break;
+          ASSERT_EQ(r.record_position(), f.record_position()) << "call " << call;
+          ASSERT_EQ(r.end_of_input(), f.end_of_input()) << "call " << call;
+          if (f.end_of_input()) break;
         }
       }
     }
   }
 }
 
+// The scan of an earlier file, ended and closed: 9 records read in a file of 1234 bytes, the
+// search stopped at 73 and ContinueScan false.
+void ScanAnEarlierFile(RecordScanner& scanner, const fixture::TempDir& dir) {
+  FileBuilder earlier;
+  for (int i = 0; i < 9; ++i) earlier.Record(ShortRecord());
+  earlier.Filler(1234 - 72);
+  ASSERT_TRUE(scanner.Open(dir.Write("EARLIER", earlier.bytes())));
+  while (scanner.FindNextRecord() == ScanResult::kRecord) {
+  }
+  ASSERT_EQ(scanner.records_read(), 9);
+  ASSERT_EQ(scanner.file_position(), 73);
+  ASSERT_FALSE(scanner.continue_scan());
+  scanner.Close();
+}
+
 struct ResetCase {
   std::string name;
-  bool name_a_file;  // else current_file is set to `other_name`
-  std::string other_name;
-  int progress_max;
-  int64_t file_size;
-  int64_t bytes_per_step;
+  std::string path;
+  bool opens;
 };
 
 TEST(ResetFileState, StartsTheFileAndKeepsWhatItCannotWorkOut) {
-  // Before each reset: file_size 1234 and bytes_per_step 77 from an earlier file.
-  const ResetCase cases[] = {
-      {"FileOf250BytesOnBarOf100", true, "", 100, 250, 2},
-      {"BarMaximumZeroKeepsTheStep", true, "", 0, 250, 77},
-      {"NoFileNameKeepsTheSize", false, "", 100, 1234, 12},
-      {"MissingFileKeepsTheSize", false, "/nonexistent/IA.ICAMA", 100, 1234, 12},
-  };
   fixture::TempDir dir;
-  const std::string path = dir.Write("IA.ICAMA", Bytes(250, 0x80));
+  const ResetCase cases[] = {
+      {"FileOf250Bytes", dir.Write("IA.ICAMA", Bytes(250, 0x80)), true},
+      {"NoFileNameKeepsTheState", "", false},
+      {"MissingFileKeepsTheState", "/nonexistent/IA.ICAMA", false},
+  };
   for (const ResetCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ScanState state;
-    state.current_file = c.name_a_file ? path : c.other_name;
-    state.file_size = 1234;
-    state.bytes_per_step = 77;
-    state.file_position = 500;
-    state.records_read = 9;
-    state.continue_scan = false;
-    state.record_offset = 42;
-    ResetFileState(state, c.progress_max);
-    EXPECT_EQ(state.file_position, 1);
-    EXPECT_EQ(state.records_read, 0);
-    EXPECT_TRUE(state.continue_scan);
-    EXPECT_EQ(state.file_size, c.file_size);
-    EXPECT_EQ(state.bytes_per_step, c.bytes_per_step);
-    EXPECT_EQ(state.record_offset, 42);
+    RecordScanner scanner;
+    ScanAnEarlierFile(scanner, dir);
+    const std::string earlier = scanner.current_file();
+    EXPECT_EQ(scanner.Open(c.path), c.opens);
+    EXPECT_EQ(scanner.is_open(), c.opens);
+    EXPECT_EQ(scanner.current_file(), c.opens ? c.path : earlier);
+    EXPECT_EQ(scanner.file_position(), c.opens ? 1 : 73);
+    EXPECT_EQ(scanner.records_read(), c.opens ? 0 : 9);
+    EXPECT_EQ(scanner.continue_scan(), c.opens);
+    EXPECT_EQ(scanner.file_size(), c.opens ? 250 : 1234);
+  }
+}
+
+// The extraction bar is started with each file the scanner opens: BytesPerStep = FileSize /
+// the bar's maximum, kept from the file before when the maximum is 0.
+TEST(ResetFileState, BarStepsByTheFileSizeOverItsMaximum) {
+  const std::pair<int, int64_t> cases[] = {{100, 2}, {0, 77}};  // bar maximum, BytesPerStep
+  ScannedFile file(Bytes(250, 0x80));
+  for (const auto& [bar_max, bytes_per_step] : cases) {
+    SCOPED_TRACE("bar maximum " + std::to_string(bar_max));
+    ScriptedServices ui;
+    ExtractionBar bar;
+    bar.StartFile(1234, 16);  // BytesPerStep 77 from the file before
+    bar.StartFile(file.scanner().file_size(), bar_max);
+    bar.Advance(ui, 154);
+    EXPECT_EQ(bar.last_step(), 154 / bytes_per_step);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "tests/extract/extraction_fixture.h"
 
+#include <filesystem>
+
 namespace kavu::fixture {
 
 PrintOptionStates Fields(std::initializer_list<int> slots) {
@@ -30,6 +32,14 @@ Bytes FileOfCalls(int count) {
   FileBuilder file;
   for (int i = 0; i < count; ++i) file.Record(TimedCall(static_cast<uint8_t>(i % 60)));
   return file.bytes();
+}
+
+bool IsOpenInThisProcess(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (const fs::directory_entry& fd : fs::directory_iterator("/proc/self/fd", ec))
+    if (fs::equivalent(fd.path(), path, ec)) return true;
+  return false;
 }
 
 std::vector<std::string> FreshProgram::MessageTexts() const {

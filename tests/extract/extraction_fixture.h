@@ -1,4 +1,4 @@
-// A freshly started program for extraction tests: scripted services, one Session and a
+// A freshly started program for extraction tests: scripted services, one Program and a
 // temporary folder, driven the way the Extract button drives a run, plus small builders of
 // the records that the tests need.
 #pragma once
@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "decode/session.h"
-#include "extract/extract_click.h"
 #include "extract/field_selection.h"
+#include "program/program.h"
 #include "tests/fixtures/billing_bytes.h"
-#include "ui/scripted/scripted_services.h"
+#include "tests/fixtures/scripted_services.h"
 
 namespace kavu::fixture {
 
@@ -31,15 +30,18 @@ Bytes FileOf(std::initializer_list<Bytes> records);
 // A file of count timed calls (seconds 0, 1, ... modulo 60).
 Bytes FileOfCalls(int count);
 
+// True while a file descriptor of this process refers to the file at path: the file is open.
+bool IsOpenInThisProcess(const std::string& path);
+
 class FreshProgram {
  public:
-  FreshProgram() : session(ui) {}
+  FreshProgram() : core(ui) {}
 
   std::string Input(const std::string& name, const Bytes& bytes) { return dir.Write(name, bytes); }
   // Clicks Extract with output_path as the output name.
   ExtractStart Extract(const std::vector<std::string>& files,
                        const PrintOptionStates& options = DefaultPrintOptionStates()) {
-    return ExtractClicked(session, output_path, options, files);
+    return core.ExtractClicked(output_path, options, files);
   }
   std::string Output() const { return ReadFileText(output_path); }
 
@@ -51,7 +53,7 @@ class FreshProgram {
 
   TempDir dir;
   ScriptedServices ui;
-  Session session;
+  Program core;
   std::string output_path = dir.path("out.txt");
 };
 

@@ -1,17 +1,15 @@
 // The extraction run over one or several files: the summary, rejected files and their
 // answers, Cancel, and the file-system failures the run reports itself.
-#include "extract/extraction_run.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "analyse/file_analyser.h"
 #include "tests/extract/extraction_fixture.h"
 
 namespace kavu {
@@ -53,7 +51,7 @@ TEST(ExtractionRun, StatusNamesEachFileInTurnAndIsEmptyAfterwards) {
   EXPECT_EQ(StatusTexts(program.ui),
             (std::vector<std::string>{"Processing File  " + a, "Processing File  " + b, ""}));
   EXPECT_EQ(program.ui.progress(ProgressBar::kExtraction), 0);
-  EXPECT_FALSE(program.session.extraction_running);
+  EXPECT_FALSE(program.core.extraction_running());
 }
 
 TEST(ExtractionRun, AnExistingOutputIsEmptiedEvenWhenNoLineIsWritten) {
@@ -160,15 +158,21 @@ TEST(ExtractionRun, InvalidDataInTheOnlyFileShowsTheErrorAndClosesEveryFile) {
   FreshProgram program;
   const std::string input =
       program.Input("IA.ICAMA", FileOf({TimedCall(1), InvalidCall(), TimedCall(2)}));
+  bool open_during_the_run = false;
+  program.ui.set_pump_hook([&](int) {
+    open_during_the_run =
+        IsOpenInThisProcess(program.output_path) && program.core.scanner().is_open();
+  });
   program.Extract({input}, Fields({0, 2}));
+  EXPECT_TRUE(open_during_the_run);
   ASSERT_EQ(program.ui.messages().size(), 2u);
   EXPECT_EQ(program.ui.messages()[0].text, "Invalid DataFile. Cann't Proceed");
   EXPECT_EQ(program.ui.messages()[0].style, MessageStyle::kCritical);
   EXPECT_EQ(program.ui.messages()[0].title, "Check Data File");
   EXPECT_EQ(program.LastMessage(), "1 Records Have Been Written from 1 File");
   EXPECT_EQ(program.Output(), "1,14:05:01\r\n");
-  EXPECT_FALSE(program.session.output.is_open());
-  EXPECT_FALSE(program.session.scan.input.is_open());
+  EXPECT_FALSE(IsOpenInThisProcess(program.output_path));
+  EXPECT_FALSE(program.core.scanner().is_open());
 }
 
 // Every kind of content the run cannot decode takes the invalid-data branch: the question
@@ -278,7 +282,7 @@ TEST(ExtractionRun, CancelDuringARun) {
     const std::string second = program.Input("B", FileOf({TimedCall(9)}));
     program.ui.QueueAnswers({c.answer});
     program.ui.set_pump_hook([&](int pump) {
-      if (pump == c.pump) CancelClicked(program.session);
+      if (pump == c.pump) program.core.CancelClicked();
     });
     program.Extract({first, second}, Fields({0}));
 
@@ -291,8 +295,26 @@ TEST(ExtractionRun, CancelDuringARun) {
     EXPECT_EQ(program.Processed(second), c.second_file_processed) << c.name;
     EXPECT_EQ(program.ui.progress_values(ProgressBar::kExtraction), c.bars) << c.name;
     EXPECT_EQ(program.ui.status(), "") << c.name;
-    EXPECT_FALSE(program.session.extraction_running) << c.name;
+    EXPECT_FALSE(program.core.extraction_running()) << c.name;
   }
+}
+
+// A console's Ctrl-C: the Cancel is already confirmed when the run asks after the events.
+TEST(ExtractionRun, ACancelConfirmedOutsideTheEventsStopsTheRunWithoutAQuestion) {
+  FreshProgram program;
+  const std::string first = program.Input("A", FileOfCalls(5));
+  const std::string second = program.Input("B", FileOf({TimedCall(9)}));
+  program.ui.set_pump_hook([&](int pump) {
+    if (pump == 2) program.ui.ConfirmCancelOutsideEvents();
+  });
+  program.Extract({first, second}, Fields({0}));
+  EXPECT_EQ(program.Output(), "1\r\n2\r\n");
+  EXPECT_EQ(program.MessageTexts(),
+            (std::vector<std::string>{"2 Records Have Been Written from 2 Files"}));
+  EXPECT_EQ(program.ui.pumps(), 2);
+  EXPECT_FALSE(program.Processed(second));
+  EXPECT_EQ(program.ui.progress_values(ProgressBar::kExtraction), (std::vector<double>{26, 51, 0}));
+  EXPECT_FALSE(program.core.run_in_progress());
 }
 
 TEST(ExtractionRun, ACancelledRunDoesNotStopTheNextOne) {
@@ -300,7 +322,7 @@ TEST(ExtractionRun, ACancelledRunDoesNotStopTheNextOne) {
   const std::string input = program.Input("A", FileOfCalls(3));
   program.ui.QueueAnswers({Answer::kYes});
   program.ui.set_pump_hook([&](int pump) {
-    if (pump == 1) CancelClicked(program.session);
+    if (pump == 1) program.core.CancelClicked();
   });
   program.Extract({input, input}, Fields({0}));
   program.ui.set_pump_hook(nullptr);
@@ -310,9 +332,9 @@ TEST(ExtractionRun, ACancelledRunDoesNotStopTheNextOne) {
 
 TEST(ExtractionRun, CancelWhileIdleEndsTheProgram) {
   FreshProgram program;
-  EXPECT_THROW(CancelClicked(program.session), ProgramEnded);
+  EXPECT_THROW(program.core.CancelClicked(), ProgramEnded);
   program.Extract({program.Input("A", FileOf({TimedCall(1)}))});
-  EXPECT_THROW(CancelClicked(program.session), ProgramEnded);
+  EXPECT_THROW(program.core.CancelClicked(), ProgramEnded);
   for (const ScriptedServices::Message& message : program.ui.messages())
     EXPECT_NE(message.style, MessageStyle::kYesNoQuestion) << "no question while idle";
 }
@@ -324,7 +346,7 @@ TEST(ExtractionRun, ExtractClickedDuringARunIsIgnored) {
   ExtractStart second_click = ExtractStart::kRan;
   program.ui.set_pump_hook([&](int pump) {
     if (pump == 1)
-      second_click = ExtractClicked(program.session, other_output, Fields({0, 2}), {input});
+      second_click = program.core.ExtractClicked(other_output, Fields({0, 2}), {input});
   });
   program.Extract({input}, Fields({0}));
   EXPECT_EQ(second_click, ExtractStart::kRunning);
@@ -337,7 +359,7 @@ TEST(ExtractionRun, AnAnalysisStartedDuringARunIsIgnored) {
   const std::string input = program.Input("A", FileOfCalls(3));
   const std::string other = program.Input("B", FileOf({TimedCall(9)}));
   program.ui.set_pump_hook([&](int pump) {
-    if (pump == 1) AnalyseFile(program.session, other);
+    if (pump == 1) program.core.AnalyseClicked(other);
   });
   program.Extract({input}, Fields({0, 2}));
   EXPECT_EQ(program.Output(), "1,14:05:00\r\n2,14:05:01\r\n3,14:05:02\r\n");
@@ -350,7 +372,7 @@ TEST(ExtractionRun, EndingTheProgramDuringARunKeepsEveryWrittenLine) {
   FreshProgram program;
   const std::string input = program.Input("A", FileOfCalls(5));
   program.ui.set_pump_hook([&](int pump) {
-    if (pump == 3) EndProgram(program.session);
+    if (pump == 3) program.core.EndProgram();
   });
   EXPECT_THROW(program.Extract({input}, Fields({0})), ProgramEnded);
   EXPECT_EQ(program.Output(), "1\r\n2\r\n3\r\n");
@@ -367,7 +389,7 @@ TEST(ExtractionRun, AnOutputThatCannotBeCreatedStartsNoRun) {
   EXPECT_EQ(program.ui.messages()[0].style, MessageStyle::kCritical);
   EXPECT_EQ(program.ui.messages()[0].title, "ERROR");
   EXPECT_TRUE(StatusTexts(program.ui).empty());
-  EXPECT_FALSE(program.session.extraction_running);
+  EXPECT_FALSE(program.core.extraction_running());
 }
 
 TEST(ExtractionRun, AnInputThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
@@ -418,7 +440,7 @@ TEST(ExtractionRun, AFailedWriteEndsTheRunCountingOnlyLinesThatReachedTheFile) {
     EXPECT_EQ(program.ui.messages()[0].title, "ERROR") << c.name;
     EXPECT_FALSE(program.Processed(next)) << c.name;
     EXPECT_LT(program.ui.pumps(), c.calls + 1) << c.name;
-    EXPECT_FALSE(program.session.output.is_open()) << c.name;
+    EXPECT_FALSE(IsOpenInThisProcess(program.output_path)) << c.name;
     EXPECT_EQ(program.ui.status(), "") << c.name;
   }
 }
@@ -479,17 +501,22 @@ TEST(ExtractionRun, AFailedWriteAfterManyShortLinesCountsEachWholeLine) {
     ++lines;
   }
   EXPECT_EQ(program.Output(), whole_lines);
-  EXPECT_EQ(program.MessageTexts(),
-            (std::vector<std::string>{
-                "Cannot write to the output file " + program.output_path,
-                std::to_string(lines) + " Records Have Been Written from 1 File"}));
+  EXPECT_EQ(
+      program.MessageTexts(),
+      (std::vector<std::string>{"Cannot write to the output file " + program.output_path,
+                                std::to_string(lines) + " Records Have Been Written from 1 File"}));
 }
 
 TEST(ExtractionRun, AStaleNoFromBeforeTheRunDoesNotStopIt) {
   FreshProgram program;
   const std::string a = program.Input("A", FileOf({TimedCall(1)}));
   const std::string b = program.Input("B", FileOf({TimedCall(2)}));
-  program.session.stop_answer = Answer::kNo;
+  const std::string invalid = program.Input("bad", FileOf({InvalidCall()}));
+  program.ui.QueueAnswers({Answer::kNo});
+  program.Extract({invalid, a}, Fields({0}));
+  ASSERT_EQ(program.LastMessage(), "0 Records Have Been Written from 2 Files")
+      << "the No to the invalid file stopped the run before";
+  program.ui.ClearLog();
   program.Extract({a, b}, Fields({0}));
   EXPECT_EQ(program.LastMessage(), "2 Records Have Been Written from 2 Files");
   EXPECT_TRUE(program.Processed(b));
@@ -502,7 +529,7 @@ TEST(ExtractionRun, AnInvalidFileAnalysedBetweenRunsDoesNotStopTheNext) {
   const std::string invalid = program.Input("bad", FileOf({InvalidCall()}));
   program.Extract({a, b}, Fields({0}));
   program.ui.set_answer_chooser([](const ScriptedServices::Message&) { return Answer::kNo; });
-  AnalyseFile(program.session, invalid);
+  program.core.AnalyseClicked(invalid);
   program.ui.ClearLog();
   program.Extract({a, b}, Fields({0}));
   EXPECT_EQ(program.LastMessage(), "2 Records Have Been Written from 2 Files");

@@ -218,14 +218,15 @@ TEST(OutputLine, ANewRunNumbersFromOneAgain) {
   EXPECT_EQ(program.Output(), "1\r\n2\r\n");
 }
 
-TEST(FinishRecord, EmptiesSlotsTwoToNineteenAndKeepsSerialDateAndSlotTwenty) {
-  ScriptedServices ui;
-  Session session(ui);
-  for (FieldSlot s = 0; s < slot::kCount; ++s) session.fields.SetText(s, "x");
-  FinishRecord(session);
+TEST(FinishRecord, APrintedRecordEmptiesSlotsTwoToNineteenAndKeepsSerialAndDate) {
+  FreshProgram program;
+  program.Extract({program.Input("IA.ICAMA", FullCall())}, Fields({2, 19}));
+  ASSERT_EQ(program.Output(), "14:05:07,125\r\n") << "slots 2 and 19 held values";
   for (FieldSlot s = 0; s < slot::kCount; ++s) {
-    const bool kept = s == slot::kSerialNumber || s == slot::kDate || s == slot::kUnused;
-    EXPECT_EQ(session.fields.Text(s), kept ? "x" : "") << "slot " << s;
+    const std::string_view kept = s == slot::kSerialNumber ? "1"
+                                  : s == slot::kDate       ? "2008-09-30"
+                                                           : "";
+    EXPECT_EQ(program.core.fields().Text(s), kept) << "slot " << s;
   }
 }
 

@@ -48,7 +48,7 @@ TEST(ExtractionProgress, LinesNeverSetTheBarAtOrAboveItsMaximum) {
     FreshProgram program;
     program.Extract({program.Input("A", c.file)});
     EXPECT_EQ(ExtractionBars(program), c.bars) << c.name;
-    EXPECT_EQ(program.session.last_progress_step, c.last_step) << c.name;
+    EXPECT_EQ(program.core.extraction_bar().last_step(), c.last_step) << c.name;
   }
 }
 

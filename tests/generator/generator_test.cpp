@@ -8,15 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "analyse/file_analyser.h"
 #include "decode/format.h"
 #include "decode/record_decoder.h"
 #include "decode/record_scanner.h"
-#include "decode/session.h"
-#include "extract/extract_click.h"
+#include "program/program.h"
 #include "tests/fixtures/billing_bytes.h"
+#include "tests/fixtures/scripted_services.h"
 #include "tools/billing_generator.h"
-#include "ui/scripted/scripted_services.h"
 
 namespace kavu::gen {
 namespace {
@@ -79,25 +77,24 @@ struct DecodedTally {
 
 DecodedTally DecodeEveryRecord(const std::string& path) {
   DecodedTally tally;
-  ScanState scan;
+  RecordScanner scanner;
   CallFields fields;
-  scan.current_file = path;
-  EXPECT_TRUE(scan.input.Open(path));
-  ResetFileState(scan, 100);
+  EXPECT_TRUE(scanner.Open(path));
   for (;;) {
-    ScanResult result = FindNextRecord(scan);
-    if (result == ScanResult::kInvalidFraming) ++tally.rejections;
+    ScanResult result = scanner.FindNextRecord();
+    if (result == ScanResult::kZeroLengthFraming) ++tally.rejections;
     if (result != ScanResult::kRecord) break;
     ++tally.records;
     int offset = 0;
-    if (DecodeRecordHeader(scan.record, offset, fields) != Verdict::kOk) {
+    const RecordBuffer& record = scanner.record();
+    if (DecodeRecordHeader(record, offset, fields) != Verdict::kOk) {
       ++tally.rejections;
       continue;
     }
-    if (scan.record.At(format::kHeaderFlagsPosition) < 128) ++tally.with_owner;
-    while (offset < scan.record.length()) {
-      ++tally.packages[scan.record.At(offset)];
-      if (!DispatchPackage(scan.record, offset, fields).ok()) {
+    if (record.At(format::kHeaderFlagsPosition) < 128) ++tally.with_owner;
+    while (offset < record.length()) {
+      ++tally.packages[record.At(offset)];
+      if (!DispatchPackage(record, offset, fields).ok()) {
         ++tally.rejections;
         break;
       }
@@ -195,10 +192,10 @@ TEST_P(GeneratedFile, ExtractsWithOnlyTheSummary) {
   ASSERT_TRUE(WriteBillingFile(input, GetParam().request, stats, error)) << error;
 
   ScriptedServices ui;
-  Session session(ui);
+  Program program(ui);
   PrintOptionStates all;
   all.fill(CheckState::kChecked);
-  ASSERT_EQ(ExtractClicked(session, dir.path("out.txt"), all, {input}), ExtractStart::kRan);
+  ASSERT_EQ(program.ExtractClicked(dir.path("out.txt"), all, {input}), ExtractStart::kRan);
   ASSERT_EQ(ui.messages().size(), 1u) << ui.messages().front().text;
   EXPECT_EQ(ui.messages().front().text,
             std::to_string(stats.records_with_time) + " Records Have Been Written from 1 File");
@@ -215,8 +212,8 @@ TEST_P(GeneratedFile, AnalysesWithoutAMessage) {
   ASSERT_TRUE(WriteBillingFile(input, GetParam().request, stats, error)) << error;
 
   ScriptedServices ui;
-  Session session(ui);
-  AnalyseFile(session, input);
+  Program program(ui);
+  program.AnalyseClicked(input);
   EXPECT_TRUE(ui.messages().empty()) << ui.messages().front().text;
   EXPECT_EQ(ui.report(8), "   " + std::to_string(stats.records));
 }

@@ -12,14 +12,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "analyse/file_analyser.h"
-#include "decode/session.h"
-#include "extract/extract_click.h"
-#include "extract/extraction_run.h"
+#include "program/program.h"
 #include "tests/fixtures/billing_bytes.h"
+#include "tests/fixtures/scripted_services.h"
 #include "tests/robustness/run_outcome.h"
 #include "tests/robustness/sample_files.h"
-#include "ui/scripted/scripted_services.h"
 
 namespace kavu {
 namespace {
@@ -60,8 +57,8 @@ std::vector<std::string> ProcessedFiles(const ScriptedServices& ui) {
 std::vector<std::string> LinesOfACleanRun(const std::vector<std::string>& inputs) {
   TempDir dir;
   ScriptedServices ui;
-  Session session(ui);
-  ExtractClicked(session, dir.path("clean.txt"), DefaultPrintOptionStates(), inputs);
+  Program program(ui);
+  program.ExtractClicked(dir.path("clean.txt"), DefaultPrintOptionStates(), inputs);
   return Lines(ReadFileText(dir.path("clean.txt")));
 }
 
@@ -84,12 +81,12 @@ TEST_P(UncreatableOutputTest, SaysSoAndRunsNothing) {
   const std::string input = dir.Write("IA.ICAMA", bytes);
   const std::string output = row.output(dir);
   ScriptedServices ui;
-  Session session(ui);
-  ExtractClicked(session, output, DefaultPrintOptionStates(), {input});
+  Program program(ui);
+  program.ExtractClicked(output, DefaultPrintOptionStates(), {input});
   EXPECT_EQ(MessageTexts(ui), std::vector<std::string>{"Cannot create the output file " + output});
   EXPECT_TRUE(ProcessedFiles(ui).empty());
   EXPECT_EQ(ReadFileText(input), std::string(bytes.begin(), bytes.end()));
-  EXPECT_FALSE(session.extraction_running);
+  EXPECT_FALSE(program.extraction_running());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,14 +118,14 @@ TEST(FullDevice, NothingWrittenIsReportedAsNothingWritten) {
     const std::string first = dir.Write("first", sample::NumberedCalls(calls));
     const std::string second = dir.Write("second", sample::NumberedCalls(2));
     ScriptedServices ui;
-    Session session(ui);
-    ExtractClicked(session, "/dev/full", DefaultPrintOptionStates(), {first, second});
+    Program program(ui);
+    program.ExtractClicked("/dev/full", DefaultPrintOptionStates(), {first, second});
     EXPECT_EQ(MessageTexts(ui), (std::vector<std::string>{
                                     "Cannot write to the output file /dev/full", Summary(0, 2)}));
     if (calls > 3) {
       EXPECT_EQ(ProcessedFiles(ui), std::vector<std::string>{first});
     }
-    EXPECT_FALSE(session.scan.input.is_open());
+    EXPECT_FALSE(program.scanner().is_open());
   }
 }
 
@@ -184,11 +181,11 @@ TEST(OutputRunsFull, TheLinesBeforeTheFaultStayWholeAndAreCounted) {
     for (rlim_t limit : {rlim_t{600000}, rlim_t{(1 << 20) + 5000}}) {
       SCOPED_TRACE(input.name + ", limit " + std::to_string(limit));
       ScriptedServices ui;
-      Session session(ui);
+      Program program(ui);
       {
         FileSizeLimit guard(limit);
         ASSERT_TRUE(guard.ok());
-        ExtractClicked(session, output, DefaultPrintOptionStates(), {big, small});
+        program.ExtractClicked(output, DefaultPrintOptionStates(), {big, small});
       }
       const std::vector<std::string> lines = Lines(ReadFileText(output));
       ASSERT_GT(lines.size(), 0u);
@@ -218,8 +215,8 @@ TEST_P(OutputIsAnInputTest, IsRefusedAndTheInputStaysWhole) {
   const std::string input = dir.Write("IA.ICAMA", bytes);
   const std::string output = GetParam().spelling(dir, input);
   ScriptedServices ui;
-  Session session(ui);
-  ExtractClicked(session, output, DefaultPrintOptionStates(), {other, input});
+  Program program(ui);
+  program.ExtractClicked(output, DefaultPrintOptionStates(), {other, input});
   EXPECT_EQ(MessageTexts(ui),
             std::vector<std::string>{"The output file is one of the input files: " + output});
   EXPECT_TRUE(ProcessedFiles(ui).empty());
@@ -270,11 +267,11 @@ TEST_P(VanishingInputTest, IsNamedAndTheOtherFilesAreExtracted) {
   std::vector<std::string> expected = LinesOfACleanRun({first, last});
 
   ScriptedServices ui;
-  Session session(ui);
+  Program program(ui);
   ui.set_pump_hook([&](int pump) {
     if (pump == 1) row.make_unopenable(middle);
   });
-  ExtractClicked(session, dir.path("out.txt"), DefaultPrintOptionStates(), {first, middle, last});
+  program.ExtractClicked(dir.path("out.txt"), DefaultPrintOptionStates(), {first, middle, last});
   EXPECT_EQ(MessageTexts(ui),
             (std::vector<std::string>{"Cannot open the input file " + middle, Summary(3 + 5, 3)}));
   EXPECT_EQ(Lines(ReadFileText(dir.path("out.txt"))), expected);
@@ -305,12 +302,12 @@ TEST(NamedPipeInput, IsRefusedWithoutWaiting) {
   const std::string good = dir.Write("good", sample::NumberedCalls(2));
   ::alarm(20);
   ScriptedServices ui;
-  Session session(ui);
-  ExtractClicked(session, dir.path("out.txt"), DefaultPrintOptionStates(), {pipe, good});
+  Program program(ui);
+  program.ExtractClicked(dir.path("out.txt"), DefaultPrintOptionStates(), {pipe, good});
   EXPECT_EQ(MessageTexts(ui),
             (std::vector<std::string>{"Cannot open the input file " + pipe, Summary(2, 2)}));
   ui.ClearLog();
-  AnalyseFile(session, pipe);
+  program.AnalyseClicked(pipe);
   EXPECT_EQ(MessageTexts(ui), std::vector<std::string>{"Invalid Data File"});
   ::alarm(0);
 }
@@ -326,18 +323,18 @@ TEST(CancelEverywhere, KeepsExactlyTheLinesBeforeIt) {
   for (int k = 1; k <= 9; ++k) {
     SCOPED_TRACE("Cancel at pump " + std::to_string(k));
     ScriptedServices ui;
-    Session session(ui);
+    Program program(ui);
     ui.QueueAnswers({Answer::kYes});
     ui.set_pump_hook([&](int pump) {
-      if (pump == k) CancelClicked(session);
+      if (pump == k) program.CancelClicked();
     });
-    ExtractClicked(session, dir.path("out.txt"), DefaultPrintOptionStates(), {first, second});
+    program.ExtractClicked(dir.path("out.txt"), DefaultPrintOptionStates(), {first, second});
     EXPECT_EQ(Lines(ReadFileText(dir.path("out.txt"))), FirstLines(clean, k));
     EXPECT_EQ(MessageTexts(ui),
               (std::vector<std::string>{"Do you Want to Terminate Extraction", Summary(k, 2)}));
     EXPECT_EQ(ui.pumps(), k);
-    EXPECT_FALSE(session.extraction_running);
-    EXPECT_FALSE(session.scan.input.is_open());
+    EXPECT_FALSE(program.extraction_running());
+    EXPECT_FALSE(program.scanner().is_open());
   }
 }
 

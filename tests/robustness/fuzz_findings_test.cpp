@@ -1,12 +1,10 @@
 // Faults the fuzz targets found, each rebuilt from its minimised input with the fixtures.
 #include <gtest/gtest.h>
 
-#include "decode/session.h"
-#include "extract/extract_click.h"
-#include "extract/extraction_run.h"
+#include "program/program.h"
 #include "tests/fixtures/billing_bytes.h"
+#include "tests/fixtures/scripted_services.h"
 #include "tests/robustness/run_outcome.h"
-#include "ui/scripted/scripted_services.h"
 
 namespace kavu {
 namespace {
@@ -29,10 +27,10 @@ TEST(FuzzFindings, ConfirmedCancelBeforeDamagedFramingEndsTheRun) {
     const std::string input = dir.Write("IA.ICAMA", damaged);
     const std::vector<std::string> inputs(static_cast<size_t>(files), input);
     ScriptedServices ui;
-    Session session(ui);
+    Program program(ui);
     ui.QueueAnswers({Answer::kYes});
-    ui.set_pump_hook([&](int) { CancelClicked(session); });
-    ExtractClicked(session, dir.path("out.txt"), DefaultPrintOptionStates(), inputs);
+    ui.set_pump_hook([&](int) { program.CancelClicked(); });
+    program.ExtractClicked(dir.path("out.txt"), DefaultPrintOptionStates(), inputs);
     EXPECT_EQ(MessageTexts(ui),
               (std::vector<std::string>{"Do you Want to Terminate Extraction", Summary(1, files)}));
     EXPECT_EQ(ui.pumps(), 1);

@@ -6,15 +6,14 @@
 
 #include <random>
 
-#include "analyse/file_analyser.h"
+#include "analyse/report_cells.h"
 #include "decode/record_decoder.h"
 #include "decode/record_scanner.h"
-#include "decode/session.h"
-#include "extract/extract_click.h"
+#include "program/program.h"
 #include "tests/fixtures/billing_bytes.h"
+#include "tests/fixtures/scripted_services.h"
 #include "tests/robustness/run_outcome.h"
 #include "tests/robustness/sample_files.h"
-#include "ui/scripted/scripted_services.h"
 
 namespace kavu {
 namespace {
@@ -49,8 +48,8 @@ PrintOptionStates CountableFields() {
 Extraction Extract(const Bytes& bytes, const PrintOptionStates& options = CountableFields()) {
   TempDir dir;
   ScriptedServices ui;
-  Session session(ui);
-  ExtractClicked(session, dir.path("out.txt"), options, {dir.Write("IA.ICAMA", bytes)});
+  Program program(ui);
+  program.ExtractClicked(dir.path("out.txt"), options, {dir.Write("IA.ICAMA", bytes)});
   return {MessageTexts(ui), Lines(ReadFileText(dir.path("out.txt")))};
 }
 
@@ -58,9 +57,9 @@ Extraction Extract(const Bytes& bytes, const PrintOptionStates& options = Counta
 Analysis Analyse(const Bytes& bytes) {
   TempDir dir;
   ScriptedServices ui;
-  Session session(ui);
-  AnalyseFile(session, dir.Write("IA.ICAMA", bytes));
-  Analysis a{MessageTexts(ui), {}, !session.scan.input.is_open()};
+  Program program(ui);
+  program.AnalyseClicked(dir.Write("IA.ICAMA", bytes));
+  Analysis a{MessageTexts(ui), {}, !program.scanner().is_open()};
   for (int i = 0; i < kReportCellCount; ++i) a.cells.push_back(ui.report(i));
   return a;
 }
@@ -136,18 +135,14 @@ TEST(HostileInput, RandomBytesGiveCompleteCountedLines) {
 // The last position of every record of bytes that prints a line (it has a time).
 std::vector<int64_t> EndsOfRecordsWithALine(const Bytes& bytes) {
   TempDir dir;
-  ScriptedServices ui;
-  Session session(ui);
-  ScanState& scan = session.scan;
-  scan.current_file = dir.Write("IA.ICAMA", bytes);
-  scan.input.Open(scan.current_file);
-  ResetFileState(scan, 100);
+  RecordScanner scanner;
+  scanner.Open(dir.Write("IA.ICAMA", bytes));
   std::vector<int64_t> ends;
-  while (FindNextRecord(scan) == ScanResult::kRecord) {
+  while (scanner.FindNextRecord() == ScanResult::kRecord) {
     CallFields fields;
     int offset = 0;
-    if (DecodeRecord(scan.record, offset, fields).ok() && !fields.IsEmpty(slot::kTime))
-      ends.push_back(scan.file_position - 1);
+    if (DecodeRecord(scanner.record(), offset, fields).ok() && !fields.IsEmpty(slot::kTime))
+      ends.push_back(scanner.file_position() - 1);
   }
   return ends;
 }

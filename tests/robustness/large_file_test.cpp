@@ -5,12 +5,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "analyse/file_analyser.h"
-#include "decode/session.h"
-#include "extract/extract_click.h"
+#include "analyse/report_cells.h"
+#include "program/program.h"
 #include "tests/fixtures/billing_bytes.h"
+#include "tests/fixtures/scripted_services.h"
 #include "tests/robustness/run_outcome.h"
-#include "ui/scripted/scripted_services.h"
 
 namespace kavu {
 namespace {
@@ -84,8 +83,8 @@ class LargeFileTest : public testing::Test {
 TEST_F(LargeFileTest, RecordsBeyond2To31And2To32AreExtracted) {
   ASSERT_GT(last_.position, k2To32);
   ScriptedServices ui;
-  Session session(ui);
-  ExtractClicked(session, dir_.path("out.txt"), DefaultPrintOptionStates(), {path_});
+  Program program(ui);
+  program.ExtractClicked(dir_.path("out.txt"), DefaultPrintOptionStates(), {path_});
   EXPECT_EQ(ReadFileText(dir_.path("out.txt")),
             "2008-09-30,14:05:07,123,2147,111,,,,\r\n"
             "2008-09-30,14:05:07,123,4294,222,,,,\r\n");
@@ -95,8 +94,8 @@ TEST_F(LargeFileTest, RecordsBeyond2To31And2To32AreExtracted) {
 
 TEST_F(LargeFileTest, AnalysisCountsBothRecordsAndTheFullSize) {
   ScriptedServices ui;
-  Session session(ui);
-  AnalyseFile(session, path_);
+  Program program(ui);
+  program.AnalyseClicked(path_);
   EXPECT_TRUE(ui.messages().empty());
   EXPECT_EQ(ui.report(kFirstCalled), "   2147");
   EXPECT_EQ(ui.report(kLastCalled), "   4294");

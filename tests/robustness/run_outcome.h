@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/scripted/scripted_services.h"
+#include "tests/fixtures/scripted_services.h"
 
 namespace kavu::outcome {
 

@@ -6,10 +6,8 @@
 #include <random>
 
 #include "decode/record_scanner.h"
-#include "decode/session.h"
 #include "tests/fixtures/billing_bytes.h"
 #include "tests/robustness/sample_files.h"
-#include "ui/scripted/scripted_services.h"
 
 namespace kavu {
 namespace {
@@ -21,24 +19,22 @@ struct ScanCount {
   int64_t records = 0;
 };
 
-// Scans the file to its end, checking that each delivered record advances the position.
+// Scans the file to its end, checking that each delivered record advances the position and
+// is counted by the scanner.
 ScanCount ScanToTheEnd(const std::string& path, size_t chunk_size) {
-  ScriptedServices ui;
-  Session session(ui);
-  ScanState& scan = session.scan;
-  scan.current_file = path;
-  scan.input.set_chunk_size(chunk_size);
-  EXPECT_TRUE(scan.input.Open(path));
-  ResetFileState(scan, 100);
+  RecordScanner scanner;
+  scanner.set_chunk_size(chunk_size);
+  EXPECT_TRUE(scanner.Open(path));
   ScanCount count;
   for (;;) {
-    const int64_t before = scan.file_position;
+    const int64_t before = scanner.file_position();
     ++count.calls;
-    if (FindNextRecord(scan) != ScanResult::kRecord) break;
+    if (scanner.FindNextRecord() != ScanResult::kRecord) break;
     ++count.records;
-    EXPECT_GT(scan.file_position, before) << "record " << count.records;
-    if (scan.file_position <= before) break;
+    EXPECT_GT(scanner.file_position(), before) << "record " << count.records;
+    if (scanner.file_position() <= before) break;
   }
+  EXPECT_EQ(scanner.records_read(), count.records);
   return count;
 }
 

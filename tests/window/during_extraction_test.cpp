@@ -1,7 +1,7 @@
 // Clicks that reach the window during an extraction, through the real event pump: a second
-// Extract, Cancel answered No or Yes, Analyse, and closing the window; and Cancel while no
-// extraction runs. The cases that end the program run in a child process: this test binary
-// started again with --child.
+// Extract, Cancel answered No or Yes, Analyse, Analyse and Extract during the summary, and
+// closing the window; and Cancel while no extraction runs. The cases that end the program run
+// in a child process: this test binary started again with --child.
 #include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
@@ -124,6 +124,29 @@ class DuringExtractionTest : public QObject {
     for (int cell = 0; cell < kReportCellCount; ++cell)
       QCOMPARE(harness_->Find<QLabel>(QString("lblRpt_%1").arg(cell))->text(), QString());
     QCOMPARE(harness_->messages().size(), 1);
+  }
+
+  // The run lasts until its summary is answered: Analyse and Extract clicked while the summary
+  // shows are refused as they are between records.
+  void ClicksDuringTheSummaryAreRefused() {
+    const std::string other = dir_->Write("other", SampleCalls(100, 3));
+    harness_->Find<QLineEdit>("txtAfile")->setText(QtPath(other));
+    bool clicked = false;
+    harness_->set_on_message([&](const ShownMessage&) {
+      if (clicked) return;
+      clicked = true;
+      QVERIFY(harness_->window().program().run_in_progress());
+      harness_->Click("Command2");
+      harness_->Click("cmdGO");
+    });
+    harness_->Click("cmdGO");
+    QVERIFY(clicked);
+    QCOMPARE(ReadFileText(output_), SampleLines(1, kCalls));
+    for (int cell = 0; cell < kReportCellCount; ++cell)
+      QCOMPARE(harness_->Find<QLabel>(QString("lblRpt_%1").arg(cell))->text(), QString());
+    QCOMPARE(harness_->messages().size(), 1);
+    QCOMPARE(harness_->messages().front().text,
+             QString("50 Records Have Been Written from 1 File"));
   }
 
   // Closing the window mid-run ends the program at once and keeps every line written.

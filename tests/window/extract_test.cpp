@@ -88,7 +88,8 @@ class ExtractTest : public QObject {
     QCOMPARE(bar_at_summary, 100);
     QCOMPARE(harness_->Find<QProgressBar>("pbr1")->value(), 0);
     QCOMPARE(harness_->Find<QLabel>("lblCurFile")->text(), QString());
-    QVERIFY(!harness_->window().session().extraction_running);
+    QVERIFY(!harness_->window().program().extraction_running());
+    QVERIFY(!harness_->window().program().run_in_progress());
   }
 
   // Of A, B and C, the selected A and C are extracted, in the order of the list.

@@ -1,6 +1,6 @@
 // The window as it opens: title, version, tabs, default texts, the twenty print option
-// boxes with their captions, tooltips and places, the blocks at their positions, and the
-// About tab with its update link.
+// boxes with their captions, tooltips and places, the blocks at their positions, the
+// captions of the Analyser's report, and the About tab with its update link.
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <climits>
 
 #include "extract/print_options.h"
 #include "tests/window/window_harness.h"
@@ -33,7 +34,7 @@ class StartStateTest : public QObject {
     QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!window.windowIcon().isNull());
-    QVERIFY(!window.session().extraction_running);
+    QVERIFY(!window.program().run_in_progress());
   }
 
   void TabsInOrderFirstCurrent() {
@@ -192,6 +193,50 @@ class StartStateTest : public QObject {
     auto* label = harness_->Find<QLabel>(name);
     QVERIFY(label);
     QCOMPARE(label->text(), text);
+  }
+
+  void ReportCaptions_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cell");  // the report cell on the caption's row; -1 for a heading
+    QTest::newRow("Label6") << "Label6"
+                            << "First Record" << -1;
+    QTest::newRow("Label11") << "Label11"
+                             << "Last Record" << -1;
+    const char* rows[] = {"Date", "Time", "Calling_Number", "Called_number"};
+    for (int row = 0; row < 4; ++row) {
+      for (int column = 0; column < 2; ++column) {
+        const QString name = QString("Label%1_%2").arg(7 + row).arg(column);
+        QTest::newRow(qPrintable(name)) << name << rows[row] << 4 * column + row;
+      }
+    }
+    QTest::newRow("Label4") << "Label4"
+                            << "Total Records" << 8;
+    QTest::newRow("Label5") << "Label5"
+                            << "File Size" << 9;
+  }
+
+  // Each caption of the Analyser's report, and the cell next to it on its right.
+  void ReportCaptions() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(int, cell);
+    auto* caption = harness_->Find<QLabel>(name);
+    QVERIFY(caption);
+    QCOMPARE(caption->text(), text);
+    if (cell < 0) return;
+    harness_->Find<QTabWidget>("SSTab1")->setCurrentIndex(1);  // lays the report out
+    int next_cell = -1;
+    int next_x = INT_MAX;
+    for (int i = 0; i < kReportCellCount; ++i) {
+      auto* value = harness_->Find<QLabel>(QString("lblRpt_%1").arg(i));
+      QVERIFY(value);
+      if (value->y() == caption->y() && value->x() > caption->x() && value->x() < next_x) {
+        next_cell = i;
+        next_x = value->x();
+      }
+    }
+    QCOMPARE(next_cell, cell);
   }
 
   void AboutPictureIsLoaded() {

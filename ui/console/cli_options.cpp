@@ -1,28 +1,70 @@
 #include "ui/console/cli_options.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
+
+#include "extract/print_options.h"
 
 namespace kavu {
 
-const char kCliUsage[] =
-    "usage: kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop] FILE...\n"
-    "       kavu-cli analyse FILE\n"
-    "       kavu-cli --help | --version\n"
-    "\n"
-    "extract  writes one comma-separated line per call of the billing FILEs to OUT\n"
-    "         (standard output when OUT is - or absent)\n"
-    "  -f FIELDS     slot numbers 0..19 separated by commas, 'all' or 'none';\n"
-    "                default 1,2,3,4,5,6,7,8,11\n"
-    "  --on-invalid  answer to 'continue with other files?' when standard input is\n"
-    "                not a terminal: continue (default) or stop\n"
-    "analyse  prints the first and last call, the record count and the size of FILE\n"
-    "\n"
-    "Fields: 0 Serial Number, 1 Date, 2 Time, 3 Calling ID, 4 Called ID, 5 Duration,\n"
-    "  6 Units, 7 OG Tgp, 8 IC Tgp, 9 OG Trunk, 10 IC Trunk, 11 ConnID, 12 Zone, 13 CHB,\n"
-    "  14 Calling Cat, 15 Traffic Cause, 16 Service Indic, 17 B Group ID,\n"
-    "  18 Addl Call Info, 19 3rd Party Digit\n"
-    "Exit status: 0 all files read without rejection or failure, 1 otherwise, 2 usage.\n";
+namespace {
+
+// The widest line of the field list.
+constexpr size_t kFieldListWidth = 83;
+
+// "1,2,3,4,5,6,7,8,11": the slots checked when the window opens.
+std::string DefaultFieldList() {
+  std::string list;
+  for (const PrintOption& option : kPrintOptions) {
+    if (!option.checked_at_start) continue;
+    if (!list.empty()) list += ',';
+    list += std::to_string(option.slot);
+  }
+  return list;
+}
+
+// "Fields: 0 Serial Number, 1 Date, ...", wrapped at kFieldListWidth with an indent of two.
+std::string FieldList() {
+  std::string text = "Fields:";
+  size_t line_start = 0;
+  for (size_t i = 0; i < kPrintOptions.size(); ++i) {
+    std::string item = std::to_string(kPrintOptions[i].slot) + ' ';
+    item += kPrintOptions[i].caption;
+    if (i + 1 < kPrintOptions.size()) item += ',';
+    if (text.size() - line_start + 1 + item.size() > kFieldListWidth) {
+      text += "\n ";
+      line_start = text.size() - 1;
+    }
+    text += ' ';
+    text += item;
+  }
+  return text + '\n';
+}
+
+}  // namespace
+
+std::string CliUsage() {
+  const std::string last_slot = std::to_string(kPrintOptionCount - 1);
+  return "usage: kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop] FILE...\n"
+         "       kavu-cli analyse FILE\n"
+         "       kavu-cli --help | --version\n"
+         "\n"
+         "extract  writes one comma-separated line per call of the billing FILEs to OUT\n"
+         "         (standard output when OUT is - or absent)\n"
+         "  -f FIELDS     slot numbers 0.." +
+         last_slot +
+         " separated by commas, 'all' or 'none';\n"
+         "                default " +
+         DefaultFieldList() +
+         "\n"
+         "  --on-invalid  answer to 'continue with other files?' when standard input is\n"
+         "                not a terminal: continue (default) or stop\n"
+         "analyse  prints the first and last call, the record count and the size of FILE\n"
+         "\n" +
+         FieldList() +
+         "Exit status: 0 all files read without rejection or failure, 1 otherwise, 2 usage.\n";
+}
 
 std::optional<PrintOptionStates> ParseFieldList(const std::string& list) {
   PrintOptionStates states{};

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "extract/field_selection.h"
-#include "ui/interaction_services.h"
+#include "interaction/interaction_services.h"
 
 namespace kavu {
 
@@ -29,6 +29,7 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
 // "1,4,11", "all" or "none" as print option states; nothing when malformed.
 std::optional<PrintOptionStates> ParseFieldList(const std::string& list);
 
-extern const char kCliUsage[];
+// The usage text of --help and of a usage error; its field list comes from the print options.
+std::string CliUsage();
 
 }  // namespace kavu

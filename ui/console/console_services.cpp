@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "extract/extraction_run.h"
-
 namespace kavu {
 
 namespace {
@@ -24,10 +22,7 @@ ConsoleServices::ConsoleServices(std::FILE* err, Answer unattended_answer)
       interactive_input_(::isatty(STDIN_FILENO) == 1),
       show_progress_(::isatty(::fileno(err)) == 1) {}
 
-void ConsoleServices::Attach(Session* session) {
-  session_ = session;
-  std::signal(SIGINT, OnInterrupt);
-}
+void ConsoleServices::CatchInterrupts() { std::signal(SIGINT, OnInterrupt); }
 
 Answer ConsoleServices::ShowMessage(std::string_view text, MessageStyle style,
                                     std::string_view title) {
@@ -55,10 +50,6 @@ Answer ConsoleServices::ShowMessage(std::string_view text, MessageStyle style,
   }
 }
 
-int ConsoleServices::GetProgressMax(ProgressBar bar) {
-  return bar == ProgressBar::kExtraction ? 100 : 300;
-}
-
 void ConsoleServices::SetProgressValue(ProgressBar bar, double value) {
   if (!show_progress_ || status_.empty() || value <= 0) return;  // 0 is the resting value
   const int percent = static_cast<int>(100 * value / GetProgressMax(bar));
@@ -74,11 +65,12 @@ void ConsoleServices::SetStatusText(std::string_view text) {
 
 void ConsoleServices::SetReportText(int cell, std::string_view text) { report_[cell] = text; }
 
-void ConsoleServices::PumpEvents() {
-  if (!interrupt_requested || session_ == nullptr) return;
+bool ConsoleServices::TakeConfirmedCancel() {
+  if (!interrupt_requested) [[likely]]
+    return false;
   interrupt_requested = 0;
   cancelled_ = true;
-  ConfirmCancel(*session_);
+  return true;
 }
 
 void ConsoleServices::EndProgram() {

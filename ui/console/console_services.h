@@ -1,14 +1,14 @@
 // ConsoleServices: the interaction services on a terminal, for kavu-cli. Every message goes
 // to standard error as "TITLE: text"; a Yes/No question is asked on the terminal when
-// standard input is one, else answered with the --on-invalid answer. Ctrl-C is a confirmed
-// Cancel, taken between two records. Progress shows on standard error when it is a terminal.
+// standard input is one, else answered with the --on-invalid answer. Ctrl-C, once caught,
+// is a confirmed Cancel that the run takes between two records. Progress shows on standard
+// error when it is a terminal.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
-#include "decode/session.h"
-#include "ui/interaction_services.h"
+#include "interaction/interaction_services.h"
 
 namespace kavu {
 
@@ -17,16 +17,18 @@ class ConsoleServices : public InteractionServices {
   // unattended_answer answers Yes/No questions when standard input is not a terminal.
   ConsoleServices(std::FILE* err, Answer unattended_answer);
 
-  // The session whose run Ctrl-C cancels. Installs the SIGINT handler.
-  void Attach(Session* session);
+  // From now on Ctrl-C (SIGINT) no longer ends the process: it is reported as a confirmed
+  // Cancel by TakeConfirmedCancel.
+  void CatchInterrupts();
 
   Answer ShowMessage(std::string_view text, MessageStyle style, std::string_view title) override;
-  int GetProgressMax(ProgressBar bar) override;
+  int GetProgressMax(ProgressBar bar) override { return DefaultProgressMax(bar); }
   void SetProgressValue(ProgressBar bar, double value) override;
   void SetStatusText(std::string_view text) override;
   void SetReportText(int cell, std::string_view text) override;
   void RefreshReport(int) override {}
-  void PumpEvents() override;
+  void PumpEvents() override {}
+  bool TakeConfirmedCancel() override;
   void EndProgram() override;
 
   // True once a critical message or a question was shown: something failed or was rejected.
@@ -41,7 +43,6 @@ class ConsoleServices : public InteractionServices {
   Answer unattended_answer_;
   bool interactive_input_;
   bool show_progress_;
-  Session* session_ = nullptr;
   std::string status_;
   bool progress_line_shown_ = false;
   bool saw_failure_ = false;

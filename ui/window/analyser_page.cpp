@@ -4,7 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 
-#include "analyse/file_analyser.h"
+#include "analyse/report_cells.h"
 #include "ui/window/control_look.h"
 #include "ui/window/twips.h"
 
@@ -18,8 +18,11 @@ constexpr int kLeftColumn = 0;
 constexpr int kDividerColumn = 2;
 constexpr int kRightColumn = 3;
 
-constexpr const char* kRowCaptions[] = {"Date", "Time", "Calling_Number", "Called_number"};
 constexpr const char* kRowCaptionNames[] = {"Label7", "Label8", "Label9", "Label10"};
+
+QString QtText(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QLabel* BoldLabel(const QString& text, const QString& name, QWidget* parent) {
   auto* label = Named(new QLabel(text, parent), name);
@@ -36,7 +39,7 @@ AnalyserPage::AnalyserPage(QWidget* parent) : TabPage(parent) {
   auto* shape2 = Named(GreyFrame(QFrame::Box, this), "Shape2");
   Place(shape2, TwipRect(120, 4800, 8175, 225));
   pbr_ana_ = Named(new QProgressBar(this), "pbrAna");
-  pbr_ana_->setRange(0, 300);
+  pbr_ana_->setRange(0, kAnalysisBarMax);
   pbr_ana_->setValue(0);
   pbr_ana_->setTextVisible(false);
   Place(pbr_ana_, TwipRect(165, 4815, 8100, 180));
@@ -65,18 +68,18 @@ QWidget* AnalyserPage::BuildReport(QWidget* parent) {
   grid->setContentsMargins(10, 4, 10, 6);
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(4);
-  grid->addWidget(BoldLabel("First Record", "Label6", frame), 0, kLeftColumn, 1, 2);
-  grid->addWidget(BoldLabel("Last Record", "Label11", frame), 0, kRightColumn, 1, 2);
+  grid->addWidget(BoldLabel(QtText(kRecordHeadings[0]), "Label6", frame), 0, kLeftColumn, 1, 2);
+  grid->addWidget(BoldLabel(QtText(kRecordHeadings[1]), "Label11", frame), 0, kRightColumn, 1, 2);
   for (int row = 0; row < 4; ++row) {
-    AddReportRow(grid, row + 1, kLeftColumn, ArrayName(kRowCaptionNames[row], 0), kRowCaptions[row],
-                 row);
-    AddReportRow(grid, row + 1, kRightColumn, ArrayName(kRowCaptionNames[row], 1),
-                 kRowCaptions[row], row + 4);
+    const QString caption = QtText(kRecordRowCaptions[static_cast<size_t>(row)]);
+    AddReportRow(grid, row + 1, kLeftColumn, ArrayName(kRowCaptionNames[row], 0), caption, row);
+    AddReportRow(grid, row + 1, kRightColumn, ArrayName(kRowCaptionNames[row], 1), caption,
+                 row + 4);
   }
   grid->addWidget(Named(GreyFrame(QFrame::VLine, frame), "Line2"), 0, kDividerColumn, 5, 1);
   grid->addWidget(Named(GreyFrame(QFrame::HLine, frame), "Line1"), 5, 0, 1, 5);
-  AddReportRow(grid, 6, kLeftColumn, "Label4", "Total Records", kTotalRecords);
-  AddReportRow(grid, 6, kRightColumn, "Label5", "File Size", kFileSize);
+  AddReportRow(grid, 6, kLeftColumn, "Label4", QtText(kTotalRecordsCaption), kTotalRecords);
+  AddReportRow(grid, 6, kRightColumn, "Label5", QtText(kFileSizeCaption), kFileSize);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(4, 1);
   return frame;

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <array>
 
-#include "ui/interaction_services.h"
+#include "interaction/interaction_services.h"
 #include "ui/window/tab_page.h"
 
 class QGridLayout;

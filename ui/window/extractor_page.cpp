@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 
 #include "extract/print_options.h"
+#include "interaction/interaction_services.h"
 #include "ui/window/control_look.h"
 #include "ui/window/twips.h"
 
@@ -50,7 +51,7 @@ ExtractorPage::ExtractorPage(QWidget* parent) : TabPage(parent) {
   Place(lbl_cur_file_, TwipRect(200, 4560, 8175, 255));
 
   pbr1_ = Named(new QProgressBar(this), "pbr1");
-  pbr1_->setRange(0, 100);
+  pbr1_->setRange(0, kExtractionBarMax);
   pbr1_->setValue(0);
   pbr1_->setTextVisible(false);
   Place(pbr1_, TwipRect(150, 4800, 8145, 255));

@@ -5,10 +5,8 @@
 #include <QIcon>
 #include <QScreen>
 
-#include "analyse/file_analyser.h"
-#include "extract/extract_click.h"
-#include "extract/extraction_run.h"
-#include "ui/window/core_text.h"
+#include "program/version.h"
+#include "ui/window/file_name_encoding.h"
 #include "ui/window/input_files.h"
 #include "ui/window/twips.h"
 
@@ -43,7 +41,7 @@ FrmKavu::FrmKavu(Desktop desktop, QWidget* parent)
     controls.report[static_cast<size_t>(cell)] = analyser_->report_cell(cell);
   services_ =
       std::make_unique<WindowServices>(controls, desktop_.answer_message, desktop_.end_process);
-  session_ = std::make_unique<Session>(*services_);
+  program_ = std::make_unique<Program>(*services_);
 
   const QString start_folder = QDir::currentPath();
   extractor_->drives()->SetVolumes(desktop_.volumes(), start_folder);
@@ -85,10 +83,9 @@ void FrmKavu::ConnectHandlers() {
 // Form Load: the title and the About tab's version from the program's version.
 void FrmKavu::Load() {
   const QString version =
-      QString::number(KAVU_VERSION_MAJOR) + QLatin1Char('.') + QString::number(KAVU_VERSION_MINOR);
+      QString::number(kProgramVersionMajor) + QLatin1Char('.') + QString::number(kProgramVersionMinor);
   setWindowTitle("Kavu [" + version + "] - ORVAN");
   about_->version()->setText(version);
-  session_->extraction_running = false;
 }
 
 void FrmKavu::CentreOnScreen() {
@@ -98,7 +95,7 @@ void FrmKavu::CentreOnScreen() {
 
 void FrmKavu::closeEvent(QCloseEvent* event) {
   event->accept();
-  EndProgram(*session_);
+  program_->EndProgram();
 }
 
 // A drive that cannot be read is refused, and the list moves to its second entry; that
@@ -120,15 +117,15 @@ void FrmKavu::OnExtractClicked() {
   FileList* files = extractor_->files();
   const std::vector<std::string> inputs =
       InputFilePaths(InputFolder(files->path()), files->SelectedNames());
-  const ExtractStart start = ExtractClicked(
-      *session_, ToCoreText(extractor_->output_name()->text()), extractor_->OptionStates(), inputs);
+  const ExtractStart start = program_->ExtractClicked(ToCoreText(extractor_->output_name()->text()),
+                                                      extractor_->OptionStates(), inputs);
   if (start == ExtractStart::kNoOutputName) extractor_->output_name()->setFocus();
 }
 
-void FrmKavu::OnCancelClicked() { CancelClicked(*session_); }
+void FrmKavu::OnCancelClicked() { program_->CancelClicked(); }
 
 void FrmKavu::OnAnalyseClicked() {
-  AnalyseFile(*session_, ToCoreText(analyser_->input_name()->text()));
+  program_->AnalyseClicked(ToCoreText(analyser_->input_name()->text()));
 }
 
 // The dialog keeps its file name between uses and changes it only on a confirmed choice.

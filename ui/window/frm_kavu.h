@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "decode/session.h"
+#include "program/program.h"
 #include "ui/window/about_page.h"
 #include "ui/window/analyser_page.h"
 #include "ui/window/desktop.h"
@@ -26,8 +26,8 @@ class FrmKavu : public QWidget {
   explicit FrmKavu(Desktop desktop = Desktop::Real(), QWidget* parent = nullptr);
   ~FrmKavu() override;
 
-  // The program's state: scan state, call record, run flags.
-  Session& session() { return *session_; }
+  // The program the window drives.
+  Program& program() { return *program_; }
 
  protected:
   // Form Unload: ends the program, closing every file first, also during an extraction.
@@ -53,7 +53,7 @@ class FrmKavu : public QWidget {
   AnalyserPage* analyser_ = nullptr;
   AboutPage* about_ = nullptr;
   std::unique_ptr<WindowServices> services_;
-  std::unique_ptr<Session> session_;
+  std::unique_ptr<Program> program_;
   QString dialog_name_;  // the Browse dialog's file name: the last one confirmed
 };
 

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "ui/window/core_text.h"
+#include "ui/window/file_name_encoding.h"
 
 namespace kavu::window {
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <cmath>
 
-#include "ui/window/core_text.h"
+#include "ui/window/file_name_encoding.h"
 
 namespace kavu::window {
 

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <functional>
 
-#include "ui/interaction_services.h"
+#include "interaction/interaction_services.h"
 
 namespace kavu::window {
 
@@ -48,6 +48,8 @@ class WindowServices : public InteractionServices {
   // kCallsPerClockRead-th call only, the first one included, since reading it costs more
   // than a record's own work.
   void PumpEvents() override;
+  // A Cancel reaches the run as a click on Cancel, through the events: never outside them.
+  bool TakeConfirmedCancel() override { return false; }
   void EndProgram() override;
 
   static constexpr std::chrono::milliseconds kPumpInterval{15};

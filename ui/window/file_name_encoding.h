@@ -1,5 +1,5 @@
-// The text crossing between the window and the core: the core holds paths and messages as
-// bytes in the platform's file name encoding, the widgets as QString.
+// The file-name encoding at the border between the window and the core: the core holds paths
+// and messages as bytes in the platform's file name encoding, the widgets as QString.
 #pragma once
 
 #include <QFile>

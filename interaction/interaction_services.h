@@ -1,6 +1,6 @@
-// InteractionServices: the only way the decoding, extraction and analysis logic talks to the
-// user. The window supplies it on its controls, kavu-cli on the console, and the tests with
-// a scripted answerer. It names no toolkit.
+// InteractionServices: the only way the extraction run and the analyser talk to the user.
+// The window supplies it on its controls, kavu-cli on the console, and the tests with a
+// scripted double. It names no toolkit.
 #pragma once
 
 #include <string>
@@ -18,9 +18,16 @@ enum class MessageStyle {
 enum class Answer { kNone = 0, kOk = 1, kYes = 6, kNo = 7 };
 
 enum class ProgressBar {
-  kExtraction,  // `pbr1`, maximum 100
-  kAnalysis,    // `pbrAna`, maximum 300
+  kExtraction,  // `pbr1`
+  kAnalysis,    // `pbrAna`
 };
+
+// The maximum of each bar, as every front end sets it.
+inline constexpr int kExtractionBarMax = 100;
+inline constexpr int kAnalysisBarMax = 300;
+inline constexpr int DefaultProgressMax(ProgressBar bar) {
+  return bar == ProgressBar::kExtraction ? kExtractionBarMax : kAnalysisBarMax;
+}
 
 inline constexpr std::string_view kApplicationTitle = "KAVU";
 inline constexpr int kReportCellCount = 10;
@@ -47,8 +54,11 @@ class InteractionServices {
   virtual void RefreshReport(int cell) = 0;
   // Lets every pending user event run to completion, on the caller's stack.
   virtual void PumpEvents() = 0;
-  // Ends the program at once. Callers go through kavu::EndProgram(Session&), which closes
-  // every open file first.
+  // True once for each Cancel that the user confirmed outside the events PumpEvents runs
+  // (Ctrl-C on a console); the extraction run asks after every PumpEvents.
+  virtual bool TakeConfirmedCancel() = 0;
+  // Ends the process at once. Callers go through Program::EndProgram, which closes every
+  // open file first.
   virtual void EndProgram() = 0;
 };
 

@@ -1,0 +1,40 @@
+// ExtractionBar: the stepping of the extraction progress bar `pbr1`. After each printed line
+// the bar shows FilePosition / BytesPerStep when that step changed and lies below the bar's
+// maximum. ProgressStep and LastProgressStep carry over between files and runs, so one bar
+// lives as long as the program; while BytesPerStep is 0 the step keeps its value.
+#pragma once
+
+#include <cstdint>
+
+#include "interaction/interaction_services.h"
+
+namespace kavu {
+
+class ExtractionBar {
+ public:
+  // At the start of each file: BytesPerStep = FileSize / the bar's maximum, kept when the
+  // maximum is 0.
+  void StartFile(int64_t file_size, int bar_max) {
+    bar_max_ = bar_max;
+    if (bar_max != 0) bytes_per_step_ = file_size / bar_max;
+  }
+
+  // Shows the step that file_position has reached, when it changed.
+  void Advance(InteractionServices& ui, int64_t file_position) {
+    if (bytes_per_step_ != 0) step_ = file_position / bytes_per_step_;
+    if (step_ == last_step_) [[likely]]
+      return;
+    if (step_ < bar_max_) ui.SetProgressValue(ProgressBar::kExtraction, static_cast<double>(step_));
+    last_step_ = step_;
+  }
+
+  int64_t last_step() const { return last_step_; }  // LastProgressStep
+
+ private:
+  int64_t bytes_per_step_ = 0;  // BytesPerStep
+  int64_t step_ = 0;            // ProgressStep
+  int64_t last_step_ = 0;       // LastProgressStep
+  int bar_max_ = kExtractionBarMax;
+};
+
+}  // namespace kavu

@@ -1,0 +1,76 @@
+// Program: the one state of a running program, and the operations through which a front
+// end drives it. It owns what the extraction run and the analyser share: the record scanner
+// (scan state and RecordBuffer), the call record's slots and the extraction bar's steps,
+// whose values carry over between records, files, runs and analyses. It holds the rule that
+// one run at a time uses them: no analysis and no second extraction starts while a run,
+// from the click to its summary, goes on. A freshly built Program is a freshly started
+// program.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "decode/call_fields.h"
+#include "decode/record_scanner.h"
+#include "extract/extraction_bar.h"
+#include "extract/field_selection.h"
+#include "interaction/interaction_services.h"
+
+namespace kavu {
+
+class ExtractionRun;
+
+// What a click on Extract came to.
+enum class ExtractStart {
+  kRan,           // the run took place (its own messages tell how it went)
+  kRunning,       // an extraction is in progress: nothing was done
+  kNoOutputName,  // "Please Enter a Valid Output File Name": the caller puts focus there
+  kNoInputFile,   // "Please Select Atleast one file in the File List Box to Proceed"
+};
+
+class Program {
+ public:
+  explicit Program(InteractionServices& ui) : ui_(ui) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // The Extract button: refused while a run goes on; asks for a missing output name and for
+  // at least one input file, collects the selected fields, then runs the extraction.
+  // input_files: full paths of the selected files, in list order.
+  ExtractStart ExtractClicked(const std::string& output_name, const PrintOptionStates& options,
+                              const std::vector<std::string>& input_files);
+
+  // The Cancel button: during a run it asks "Do you Want to Terminate Extraction" and stops
+  // the run on Yes; outside a run it ends the program.
+  void CancelClicked();
+
+  // The Analyse button: analyses the named file; ignored while a run is in progress.
+  void AnalyseClicked(const std::string& input_name);
+
+  // Closes every open file (the output's buffered lines are written), then ends the program
+  // through the interaction services.
+  void EndProgram();
+
+  // ExtractionRunning: true while the records of a file are being extracted.
+  bool extraction_running() const;
+  // True from a click on Extract that starts a run until its summary has been answered.
+  bool run_in_progress() const { return run_ != nullptr; }
+
+  // Bytes fetched by one read-ahead of an input file (kavu-cli --read-chunk, benchmarks).
+  void set_read_chunk_size(size_t bytes) { scanner_.set_chunk_size(bytes); }
+
+  // Read-only views of the shared state, for tests.
+  const RecordScanner& scanner() const { return scanner_; }
+  const CallFields& fields() const { return fields_; }
+  const ExtractionBar& extraction_bar() const { return bar_; }
+
+ private:
+  InteractionServices& ui_;
+  RecordScanner scanner_;
+  CallFields fields_;
+  ExtractionBar bar_;
+  ExtractionRun* run_ = nullptr;  // the run in progress
+};
+
+}  // namespace kavu
