@@ -114,6 +114,7 @@ void ExtractionRun::ExtractFiles() {
     ShowError("Cannot create the output file ", request_.output_path);
     return;
   }
+  fields_.ClearSlots(0, slot::kCount - 1);  // nothing of an earlier run or analysis carries over
   const int bar_max = ui_.GetProgressMax(ProgressBar::kExtraction);
   for (int i = 0; i < selected_file_count(); ++i) {
     const std::string& path = request_.input_files[static_cast<size_t>(i)];

@@ -2,7 +2,8 @@
 // one line per call, with progress, Cancel and a closing summary.
 //
 // A run is made for one click on Extract, on the scanner, call record and bar that the
-// program keeps between runs (their values carry over between records, files and runs). It
+// program keeps between runs. The slots are emptied when the run starts and carry over
+// between the records and files of the run; the bar's steps carry over between runs. It
 // owns what is its alone: its inputs, its output file, its counters and its flags. Stopping
 // is signalled through the flags: a confirmed Cancel or a No to the invalid-file question
 // sets StopAnswer to No, which ends the loop over files.

@@ -1,7 +1,8 @@
 // Program: the one state of a running program, and the operations through which a front
 // end drives it. It owns what the extraction run and the analyser share: the record scanner
-// (scan state and RecordBuffer), the call record's slots and the extraction bar's steps,
-// whose values carry over between records, files, runs and analyses. It holds the rule that
+// (scan state and RecordBuffer), the call record's slots (emptied when a run starts and
+// before the analyser decodes a record, so that no value crosses from one job into another)
+// and the extraction bar's steps, which carry over between runs. It holds the rule that
 // one run at a time uses them: no analysis and no second extraction starts while a run,
 // from the click to its summary, goes on. A freshly built Program is a freshly started
 // program.

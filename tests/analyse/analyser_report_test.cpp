@@ -48,15 +48,15 @@ TEST_F(AnalyserTest, OnlyTheFirstAndTheLastRecordAreDecoded) {
   EXPECT_TRUE(ui_.messages().empty());
 }
 
-TEST_F(AnalyserTest, LastRecordShowsTheFirstRecordsValuesForSlotsItDoesNotWrite) {
-  // The last record has no owner and no package 100: its row keeps what the first record
-  // left in those slots, not what the (undecoded) middle record holds.
+TEST_F(AnalyserTest, D18LastRecordShowsOnlyTheValuesItHolds) {
+  // The last record has no owner and no package 100: its row is empty where it writes
+  // nothing, instead of showing what the first record left in those slots.
   Analyse(FileBuilder()
               .Record(CallRecord(kFirst))
               .Record(CallRecord(kMiddle))
               .Record(RecordBuilder().NoOwner().Add(CalledNumber("222")))
               .bytes());
-  EXPECT_EQ(CellTexts(), Report(kFirstRow, {"30-09-2008", "14:05:09", "123", "222"}, "3", "0"));
+  EXPECT_EQ(CellTexts(), Report(kFirstRow, {"--", "", "", "222"}, "3", "0"));
 }
 
 TEST_F(AnalyserTest, LastRecordWithoutPackagesLeavesTheLastRowEmpty) {

@@ -1,5 +1,5 @@
-// The analyser works on the same call record and scan state as the extraction run: what one
-// leaves in the slots, the other starts from, and an analysis never starts inside an
+// The analyser works on the same scanner and call record as the extraction run, but neither
+// starts from what the other left in the slots (D18), and an analysis never starts inside an
 // extraction.
 #include "tests/analyse/analyser_harness.h"
 
@@ -14,22 +14,26 @@ class AnalyserSharedStateTest : public AnalyserTest {
   std::string Extract(const Bytes& bytes) { return ExtractFiles({bytes}); }
 };
 
-TEST_F(AnalyserSharedStateTest, ExtractionAfterAnAnalysisStartsFromTheSlotsItLeft) {
+TEST_F(AnalyserSharedStateTest, D18ExtractionAfterAnAnalysisStartsFromEmptySlots) {
   Analyse(FileBuilder()
               .Record(CallRecord({8, 9, 30, 14, 5, 9, "123", "987"}))
               .Record(CallRecord(kAnalysedLast))
               .bytes());
   ASSERT_EQ(ui_.report(kLastCalled), "   777");
 
+  // A record without package 100 prints no line; the next one shows only its own values.
   const std::string lines = Extract(FileBuilder()
-                                        // No package 100: the date and time of the analysed last
-                                        // record are still there, so this record prints with them.
                                         .Record(RecordBuilder().NoOwner().Add(CalledNumber("999")))
+                                        .Record(RecordBuilder()
+                                                    .NoOwner()
+                                                    .Add(DateTimeDuration(10, 2, 3, 4, 5, 6, 7))
+                                                    .Add(Trunk(106, "MOB15 ", 3)))
                                         .bytes());
-  EXPECT_EQ(lines, "2009-01-02,03:04:05,4444,999,60,,,,\r\n");
+  EXPECT_EQ(lines, "2010-02-03,04:05:06,,999,7,,MOB15,,\r\n")
+      << "the called number carries over within the run, nothing from the analysis";
 }
 
-TEST_F(AnalyserSharedStateTest, CalledNumberLeftByAnAnalysisHoldsAgainstPackage168) {
+TEST_F(AnalyserSharedStateTest, D18CalledNumberOfAnAnalysisDoesNotHoldAgainstPackage168) {
   Analyse(CallRecord(kAnalysedLast));
   const Bytes second_called = RecordBuilder()
                                   .NoOwner()
@@ -37,21 +41,16 @@ TEST_F(AnalyserSharedStateTest, CalledNumberLeftByAnAnalysisHoldsAgainstPackage1
                                   .Add(CalledNumberSecond("888"));
   const std::string lines =
       Extract(FileBuilder().Record(second_called).Record(second_called).bytes());
-  // The first line keeps the analysed called number; the line emptied slot 4, so the second
-  // record's package 168 fills it.
   EXPECT_EQ(lines,
-            "2010-02-03,04:05:06,4444,777,7,,,,\r\n"
+            "2010-02-03,04:05:06,,888,7,,,,\r\n"
             "2010-02-03,04:05:06,,888,7,,,,\r\n");
 }
 
-TEST_F(AnalyserSharedStateTest, AnalysisAfterAnExtractionShowsTheDateItLeft) {
+TEST_F(AnalyserSharedStateTest, D18AnalysisAfterAnExtractionShowsNoDateItLeft) {
   ASSERT_EQ(Extract(CallRecord({8, 9, 30, 14, 5, 9, "123", "987"})),
             "2008-09-30,14:05:09,123,987,60,,,,\r\n");
-  // The line emptied slots 2 to 19 but not the date, which a record without package 100
-  // therefore shows.
   Analyse(RecordBuilder().NoOwner().Add(CalledNumber("321")));
-  EXPECT_EQ(CellTexts(),
-            Report({"30-09-2008", "", "", "321"}, {"30-09-2008", "", "", "321"}, "1", "0"));
+  EXPECT_EQ(CellTexts(), Report({"--", "", "", "321"}, {"--", "", "", "321"}, "1", "0"));
 }
 
 TEST_F(AnalyserSharedStateTest, AnalyseDoesNothingWhileAnExtractionRuns) {

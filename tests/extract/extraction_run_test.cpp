@@ -330,6 +330,28 @@ TEST(ExtractionRun, ACancelledRunDoesNotStopTheNextOne) {
   EXPECT_EQ(program.LastMessage(), "6 Records Have Been Written from 2 Files");
 }
 
+// D18: a run starts from empty slots, whatever an earlier run left in them; within a run a
+// record without a line still hands its values to the next line.
+TEST(ExtractionRun, D18ACancelledRunLeavesNoValueInTheNextRun) {
+  FreshProgram program;
+  const Bytes untimed_with_connection = RecordBuilder().NoOwner().Add(ConnectionId(4242));
+  const std::string first =
+      program.Input("A", FileOf({TimedCall(1), untimed_with_connection, TimedCall(2)}));
+  const std::string second = program.Input("B", FileOf({TimedCall(3)}));
+  program.ui.QueueAnswers({Answer::kYes});
+  program.ui.set_pump_hook([&](int pump) {
+    if (pump == 2) program.core.CancelClicked();  // after the record without a line
+  });
+  program.Extract({first}, Fields({11}));
+  ASSERT_EQ(program.Output(), "\r\n");
+  program.ui.set_pump_hook(nullptr);
+
+  program.Extract({second}, Fields({11}));
+  EXPECT_EQ(program.Output(), "\r\n") << "no connection id of the cancelled run's file";
+  program.Extract({first}, Fields({11}));
+  EXPECT_EQ(program.Output(), "\r\n4242\r\n") << "within a run it carries over";
+}
+
 TEST(ExtractionRun, CancelWhileIdleEndsTheProgram) {
   FreshProgram program;
   EXPECT_THROW(program.core.CancelClicked(), ProgramEnded);
