@@ -6,6 +6,11 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // The names the desktop knows the program by: the window groups with the installed desktop
+  // entry org.kavu.Kavu.desktop and takes its icon.
+  QApplication::setApplicationName("kavu");
+  QApplication::setOrganizationName("The KAVU developers");
+  QApplication::setDesktopFileName("org.kavu.Kavu");
   kavu::window::FrmKavu window;
   window.show();
   return app.exec();

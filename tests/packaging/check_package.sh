@@ -1,0 +1,227 @@
+#!/usr/bin/env bash
+# Checks the Debian package that scripts/package makes: its control fields and file list, its
+# kavu-cli on the sample file (extracted into a temporary root), the desktop entry and the
+# AppStream metadata (validators, and what they point at), the manual pages (rendered with
+# warnings as failures, an entry for every option of --help), the bash completion (loaded from
+# the package by bash-completion's own loader, then asked for completions) and lintian.
+# Prints one line per check; exit status 1 when one fails.
+#
+#   tests/packaging/check_package.sh [DEB]    (default: the package that scripts/package makes)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+if [ $# -gt 0 ]; then
+  deb=$(realpath "$1")
+  scripts/setup --packaging
+else
+  deb=$(scripts/package)
+fi
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+
+app_id=org.kavu.Kavu
+failures=0
+pass() { echo "ok    $1"; }
+fail() {
+  echo "FAIL  $1" >&2
+  failures=$((failures + 1))
+}
+# check DESCRIPTION COMMAND...: runs COMMAND, passes when it succeeds.
+check() {
+  local description=$1
+  shift
+  if "$@"; then pass "$description"; else fail "$description"; fi
+}
+# quietly COMMAND...: runs COMMAND, showing what it printed only when it fails.
+quietly() {
+  local output
+  output=$("$@" 2>&1) || { echo "$output" >&2; return 1; }
+}
+# same DESCRIPTION EXPECTED ACTUAL: passes when the two texts are equal, else shows both.
+same() {
+  if [ "$2" = "$3" ]; then
+    pass "$1"
+  else
+    fail "$1"
+    printf '      expected: %s\n      actual:   %s\n' "$2" "$3" >&2
+  fi
+}
+
+check_control_fields() {
+  local field
+  same "package name" kavu "$(dpkg-deb -f "$deb" Package)"
+  same "section" utils "$(dpkg-deb -f "$deb" Section)"
+  same "file name kavu_<version>_amd64.deb" "kavu_$(dpkg-deb -f "$deb" Version)_amd64.deb" \
+    "$(basename "$deb")"
+  check "Depends (from dpkg-shlibdeps) names the C library and Qt Widgets" \
+    grep -q 'libc6 .*libqt6widgets6' <<<"$(dpkg-deb -f "$deb" Depends)"
+  for field in Maintainer Homepage Description; do
+    check "control field $field" test -n "$(dpkg-deb -f "$deb" "$field")"
+  done
+}
+
+check_file_list() {
+  local listed path
+  listed=$(dpkg-deb -c "$deb" | awk '{print $NF}')
+  for path in \
+    usr/bin/kavu usr/bin/kavu-cli usr/bin/kavu-gen \
+    usr/share/applications/$app_id.desktop \
+    usr/share/metainfo/$app_id.metainfo.xml \
+    usr/share/icons/hicolor/scalable/apps/$app_id.svg \
+    usr/share/icons/hicolor/{48x48,128x128,256x256}/apps/$app_id.png \
+    usr/share/man/man1/{kavu,kavu-cli,kavu-gen}.1.gz \
+    usr/share/bash-completion/completions/kavu-cli \
+    usr/share/doc/kavu/copyright usr/share/doc/kavu/changelog.gz; do
+    check "dpkg-deb -c lists $path" grep -qxF "./$path" <<<"$listed"
+  done
+  check "the copyright file holds the MIT licence of LICENSE" \
+    grep -qF "$(sed -n 5p LICENSE)" "$root/usr/share/doc/kavu/copyright"
+}
+
+# The packaged programs on the sample file: kavu-cli's lines, and kavu-gen's bytes again.
+extracts_sample() {
+  "$root/usr/bin/kavu-cli" extract samples/IA.ICAMA 2>/dev/null | cmp -s - samples/IA.ICAMA.txt
+}
+generates_sample() {
+  "$root/usr/bin/kavu-gen" --records 40 --seed 1 | cmp -s - samples/IA.ICAMA
+}
+
+check_programs() {
+  same "kavu-cli --version is the package's version" "kavu-cli $(dpkg-deb -f "$deb" Version)" \
+    "$("$root/usr/bin/kavu-cli" --version)"
+  check "the packaged kavu-cli extracts samples/IA.ICAMA to samples/IA.ICAMA.txt byte for byte" \
+    extracts_sample
+  check "the packaged kavu-gen writes samples/IA.ICAMA again" generates_sample
+}
+
+# The value of KEY in the desktop entry.
+desktop_value() { sed -n "s/^$1=//p" "$root/usr/share/applications/$app_id.desktop"; }
+
+check_desktop_entry() {
+  local entry=$root/usr/share/applications/$app_id.desktop report
+  report=$(desktop-file-validate "$entry" 2>&1) || report+=" (exit status $?)"
+  same "desktop-file-validate: no error, warning or hint" "" "$report"
+  same "desktop entry Exec" kavu "$(desktop_value Exec)"
+  check "the Exec program is in the package" test -x "$root/usr/bin/$(desktop_value Exec)"
+  same "desktop entry Icon is the icon's name" "$app_id" "$(desktop_value Icon)"
+  same "desktop entry Name" KAVU "$(desktop_value Name)"
+  check "desktop entry GenericName and Comment" \
+    test -n "$(desktop_value GenericName)" -a -n "$(desktop_value Comment)"
+  check "the window sets the desktop entry's name as its desktop file name" \
+    grep -q "setDesktopFileName(\"$app_id\")" ui/window/main.cpp
+}
+
+check_metainfo() {
+  local metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
+  check "appstreamcli validate --no-net" quietly appstreamcli validate --no-net "$metainfo"
+  check "appstreamcli validate-tree --no-net (metadata, desktop entry and icon together)" \
+    quietly appstreamcli validate-tree --no-net "$root"
+  same "the newest release in the metadata is the package's version" \
+    "$(dpkg-deb -f "$deb" Version)" \
+    "$(grep -o '<release version="[^"]*"' "$metainfo" | head -1 | cut -d'"' -f2)"
+  same "the changelog's newest entry is the package's version" \
+    "kavu ($(dpkg-deb -f "$deb" Version))" \
+    "$(zcat "$root/usr/share/doc/kavu/changelog.gz" | head -1 | cut -d' ' -f1,2)"
+}
+
+# The sub-commands that kavu-cli's --help names, one a line.
+help_commands() { "$root/usr/bin/kavu-cli" --help | sed -nE 's/^(usage:)? +kavu-cli ([a-z]+).*/\2/p' | sort -u; }
+
+# The options that PROGRAM's --help names, one a line.
+help_options() { "$root/usr/bin/$1" --help | grep -oE '(^|[ [(|])--?[a-z][a-z-]*' | tr -d ' [(|' | sort -u; }
+
+check_manual_pages() {
+  local page warnings text command option
+  for page in kavu kavu-cli kavu-gen; do
+    warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+    same "man -l renders $page(1) without a warning" "" "$warnings"
+    same "$page(1) has the whatis line that man -k and apropos read" "$page - " \
+      "$(lexgrog "$root/usr/share/man/man1/$page.1.gz" | cut -d'"' -f2 | cut -c-$((${#page} + 3)))"
+  done
+  text=$(MANWIDTH=200 man -l "$root/usr/share/man/man1/kavu-cli.1.gz" 2>/dev/null)
+  for command in $(help_commands); do
+    check "kavu-cli(1) has an entry for the command $command of --help" grep -qE "^ +$command$" <<<"$text"
+  done
+  for page in kavu-cli kavu-gen; do
+    text=$(MANWIDTH=200 man -l "$root/usr/share/man/man1/$page.1.gz" 2>/dev/null)
+    for option in $(help_options "$page"); do
+      check "$page(1) has an entry for $option of --help" grep -qE -- "^ +$option([ ,]|$)" <<<"$text"
+    done
+  done
+}
+
+# Runs the bash commands SCRIPT in a shell that has bash-completion and the packaged
+# completion for kavu-cli, loaded the way bash-completion loads an installed one.
+with_completion() {
+  XDG_DATA_DIRS=$root/usr/share bash --norc -c "
+    source /usr/share/bash-completion/bash_completion
+    __load_completion kavu-cli || exit 1
+    $1"
+}
+
+# What the words of LINE complete to: the candidates sorted on one line, then "nospace" when
+# the completion asked for no space after the candidate.
+complete_line() {
+  # shellcheck disable=SC2016  # the inner shell expands them
+  LINE=$1 with_completion '
+    compopt() { [ "$*" = "-o nospace" ] && nospace=1; }
+    read -ra COMP_WORDS <<<"$LINE"
+    [[ $LINE == *" " ]] && COMP_WORDS+=("")
+    COMP_LINE=$LINE COMP_POINT=${#LINE} COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    _kavu_cli kavu-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    printf "%s\n" "${COMPREPLY[@]}" | sort -V | paste -sd " "
+    [ -z "${nospace:-}" ] || echo nospace'
+}
+
+check_completion() {
+  local option offered
+  same "bash-completion loads the packaged completion for kavu-cli" \
+    "complete -F _kavu_cli kavu-cli" "$(with_completion 'complete -p kavu-cli')"
+  same "kavu-cli <Tab>: the commands of --help" "$(help_commands | paste -sd ' ')" \
+    "$(complete_line 'kavu-cli ')"
+  same "kavu-cli extract -f <Tab>" "$(echo {0..19} all none)" \
+    "$(complete_line 'kavu-cli extract -f ')"
+  same "kavu-cli extract -f 1<Tab>" "$(echo 1 {10..19})" "$(complete_line 'kavu-cli extract -f 1')"
+  same "kavu-cli extract -f 1,2,1<Tab>: the numbers the list does not hold" \
+    "$(echo 1,2,1{0..9})" "$(complete_line 'kavu-cli extract -f 1,2,1')"
+  local most=3,1,2,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18
+  same "kavu-cli extract -f $most,1<Tab>: one candidate, no space after it" \
+    "$(printf '%s\nnospace' "$most,19")" "$(complete_line "kavu-cli extract -f $most,1")"
+  same "kavu-cli extract --on-invalid <Tab>" "continue stop" \
+    "$(complete_line 'kavu-cli extract --on-invalid ')"
+  same "kavu-cli extract samples/IA<Tab>: file names" "samples/IA.ICAMA samples/IA.ICAMA.txt" \
+    "$(complete_line 'kavu-cli extract samples/IA')"
+  same "kavu-cli analyse samples/IA<Tab>: file names" "samples/IA.ICAMA samples/IA.ICAMA.txt" \
+    "$(complete_line 'kavu-cli analyse samples/IA')"
+  same "kavu-cli extract -- -<Tab>: no options after --" "" "$(complete_line 'kavu-cli extract -- -')"
+  offered=" $(complete_line 'kavu-cli -') $(complete_line 'kavu-cli extract -') "
+  for option in $(help_options kavu-cli); do
+    check "the completion offers $option of --help" grep -qF -- " $option " <<<"$offered"
+  done
+}
+
+check_lintian() {
+  local report
+  if report=$(lintian --fail-on error,warning "$deb" 2> >(grep -v 'with root privileges' >&2)); then
+    pass "lintian: no error, no warning"
+  else
+    fail "lintian"
+  fi
+  [ -z "$report" ] || printf '      %s\n' "${report//$'\n'/$'\n'      }"
+}
+
+check_control_fields
+check_file_list
+check_programs
+check_desktop_entry
+check_metainfo
+check_manual_pages
+check_completion
+check_lintian
+
+if [ "$failures" -gt 0 ]; then
+  echo "package checks: $failures failed" >&2
+  exit 1
+fi
+echo "package checks: all passed ($deb)"
