@@ -144,6 +144,41 @@ TEST(KavuCli, HelpAndVersionSucceed) {
   EXPECT_EQ(version.out, "kavu-cli 2.2\n");
 }
 
+// Standard output on a full device: what was meant for it is lost, so the command fails with a
+// message, except where it writes nothing there (a usage error, an extraction into a file).
+TEST(KavuCli, StandardOutputThatCannotBeWrittenIsAFailure) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  constexpr char kLost[] = "kavu-cli: cannot write to standard output: No space left on device\n";
+  TempDir dir;
+  const std::string input = dir.Write("IA.ICAMA", DocumentedRecord());
+  const std::string output = dir.path("out.txt");
+  const Case cases[] = {
+      {"analyse", {"analyse", input}, kExitFailed, kLost},
+      {"--help", {"--help"}, kExitFailed, kLost},
+      {"--version", {"--version"}, kExitFailed, kLost},
+      {"usage error", {"extract"}, kExitUsage, "usage: kavu-cli"},
+      {"extract to standard output",
+       {"extract", input},
+       kExitFailed,
+       "Cannot write to the output file -"},
+      {"extract to a file", {"extract", "-o", output, input}, kExitOk, " Records Have Been"},
+  };
+  for (const Case& c : cases) {
+    const CliResult result = RunCliWritingTo(dir, c.args, "/dev/full");
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+    if (c.status != kExitFailed) {
+      EXPECT_EQ(result.err.find("cannot write to standard output"), std::string::npos) << c.name;
+    }
+  }
+  EXPECT_EQ(ReadFileText(output), kDocumentedLine);
+}
+
 TEST(KavuCli, AnEmptyOutputNameIsRefused) {
   TempDir dir;
   const std::string input = dir.Write("IA.ICAMA", DocumentedRecord());

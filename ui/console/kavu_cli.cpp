@@ -9,6 +9,7 @@
 #include "program/version.h"
 #include "ui/console/cli_options.h"
 #include "ui/console/console_services.h"
+#include "ui/console/standard_output.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ int RunAnalyse(const CliOptions& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Runs the command argv names and returns its exit status.
+int RunCommandLine(int argc, char** argv) {
   std::string error;
   std::optional<CliOptions> options = ParseCliOptions(argc, argv, error);
   if (!options) {
@@ -65,4 +67,10 @@ int main(int argc, char** argv) {
       return RunAnalyse(*options);
   }
   return kExitUsage;
+}
+
+// A report, help or version text that could not be written in full fails the command.
+int main(int argc, char** argv) {
+  const int status = RunCommandLine(argc, argv);
+  return kavu::FlushStandardOutput(stdout, stderr) ? status : kExitFailed;
 }
