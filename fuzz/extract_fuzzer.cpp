@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/input_services.h"
 #include "fuzz/memory_file.h"
 #include "program/program.h"
 #include "tests/fixtures/scripted_services.h"
@@ -47,7 +48,7 @@ struct RunChoices {
   int cancel_pump = 0;                 // 0: no Cancel
   bool cancel_outside_events = false;  // the Cancel comes as a console's Ctrl-C
   int progress_max = 100;
-  size_t chunk_size = InputFile::kDefaultChunkSize;  // the input's read-ahead
+  size_t chunk_size = 4096;  // the input's read-ahead
 };
 
 bool HasFullDevice() {
@@ -65,10 +66,10 @@ RunChoices Choose(std::minstd_rand& rng) {
   if (rng() % 4 == 0) c.cancel_pump = 1 + static_cast<int>(rng() % 8);
   constexpr int kMaxima[] = {100, 100, 100, 1, 7, 0};
   c.progress_max = kMaxima[rng() % std::size(kMaxima)];
-  if (const unsigned pick = rng() % 8; pick == 0)
-    c.chunk_size = 1 + rng() % 64;  // record and block boundaries across fetches
-  else if (pick < 6)
-    c.chunk_size = 4096;
+  // One run in eight reads in chunks of 1 to 64 bytes, which puts record and block boundaries
+  // across fetches. The others read 4096 bytes at a time: an input of fuzz/run's -max_len in
+  // one fetch, as the default chunk would, without a mebibyte's window to set up on every run.
+  if (rng() % 8 == 0) c.chunk_size = 1 + rng() % 64;
   if (c.cancel_pump != 0) c.cancel_outside_events = rng() % 2 == 0;
   return c;
 }
@@ -127,15 +128,16 @@ void Run(std::span<const uint8_t> data) {
 
   static MemoryFile first, second, output;
   first.Assign(data.subspan(kHeaderSize, split - kHeaderSize));
-  second.Assign(data.subspan(split));
-  const std::string first_bytes = first.Contents();
+  if (c.two_files && !c.same_file_twice) second.Assign(data.subspan(split));
+  const std::string first_bytes = c.output_is_input ? first.Contents() : std::string();
   std::vector<std::string> inputs{first.path()};
   if (c.two_files) inputs.push_back(c.same_file_twice ? first.path() : second.path());
   const std::string output_path = c.output_is_input         ? first.path()
                                   : c.output_on_full_device ? std::string(kFullDevice)
                                                             : output.path();
 
-  ScriptedServices ui;
+  InputServices input_services;
+  ScriptedServices& ui = input_services.services();
   ui.set_progress_max(ProgressBar::kExtraction, c.progress_max);
   ui.set_answer_chooser([&](const ScriptedServices::Message&) {
     return rng() % 2 == 0 ? Answer::kYes : Answer::kNo;
