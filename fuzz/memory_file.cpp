@@ -16,11 +16,19 @@ namespace {
   std::abort();
 }
 
-// The tmpfs of shared memory when there is one, else the temporary folder.
+const char* Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+// KAVU_FUZZ_FILES when it is set (fuzz/run points it at a folder it removes at its end, which
+// takes with it the files of a process that ended by a finding), else the tmpfs of shared
+// memory when there is one, else the temporary folder.
 std::string TemporaryRoot() {
+  if (const char* folder = Variable("KAVU_FUZZ_FILES")) return folder;
   if (::access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
-  const char* tmpdir = std::getenv("TMPDIR");
-  return tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+  if (const char* folder = Variable("TMPDIR")) return folder;
+  return "/tmp";
 }
 
 }  // namespace

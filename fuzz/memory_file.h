@@ -1,8 +1,8 @@
-// MemoryFile: a file that lives in memory only (on the /dev/shm tmpfs, or in the temporary
-// folder where there is none), in a folder of its own, so that a fuzz target can hand its
-// bytes to the code that opens files by name without touching a disk on every run. Its path
-// is a short one on purpose: the targets open and compare it by name on every run, and a
-// lookup of a /proc/self/fd link cost a fifth of a run.
+// MemoryFile: a file that lives in memory only, in a folder of its own under $KAVU_FUZZ_FILES
+// when it is set, else on the /dev/shm tmpfs, else in the temporary folder, so that a fuzz
+// target can hand its bytes to the code that opens files by name without touching a disk on
+// every run. Its path is a plain one on purpose: the targets open and compare it by name on
+// every run, and the lookups of a /proc/self/fd link cost a fifth of an extraction.
 #pragma once
 
 #include <cstdint>
