@@ -1,5 +1,5 @@
 // Fuzz target: the record scanner and the record decoder over arbitrary bytes, and the value
-// decoders at every position of the first records delivered.
+// decoders at every position of the first record delivered.
 //
 // Input: byte 0 picks the read-ahead chunk size (small chunks put record and block boundaries
 // across fetches); the rest is the billing file.
@@ -26,8 +26,9 @@
 namespace kavu::fuzz {
 namespace {
 
-// The value decoders are tried at every position of the first records only: later records
-// bring no new shapes of bytes, and the scan keeps its pace.
+// The value decoders are tried at every position of an input's first record only: any record
+// becomes a first one in the inputs mutated from it (a cut before it), and the scan keeps its
+// pace.
 constexpr int64_t kRecordsWithValueChecks = 1;
 // Records remembered as checked: a table of this many hashes, each record in the slot its
 // hash picks, where it takes the place of the one before.
@@ -43,9 +44,9 @@ size_t ChunkSizeFrom(uint8_t byte) {
 // The records whose checks have run in this process. What the checks find depends on the
 // record's bytes alone (that decoding reads nothing beyond them is one of the checks), so a
 // record met again, as most records of an input are in the inputs mutated from it, needs no
-// second check; an input that breaks a check breaks it on its own, too.
-// The table allocates nothing while inputs run, so that libFuzzer's leak detection, which
-// runs again every input that allocates more than it frees, stays quiet.
+// second check; an input that breaks a check breaks it on its own, too. The table allocates
+// nothing while inputs run, so that libFuzzer's leak detection, which runs an input again when
+// it allocates more than it frees, stays quiet.
 class CheckedRecords {
  public:
   // True the first time a record with these bytes is seen (or seen again after a record of
@@ -127,6 +128,7 @@ void CheckValueDecoders(const RecordBuffer& record) {
 
 // Scans the file that scanner has just opened, decoding every record into fields.
 void Scan(RecordScanner& scanner, CallFields& fields, int64_t size) {
+  static CheckedRecords decoded, value_checked;
   FUZZ_CHECK(scanner.file_size() == size);
   FUZZ_CHECK(scanner.file_position() == 1 && scanner.continue_scan());
   int64_t records = 0;
@@ -152,7 +154,6 @@ void Scan(RecordScanner& scanner, CallFields& fields, int64_t size) {
     FUZZ_CHECK(record_start >= start && record_start <= size);
     FUZZ_CHECK(scanner.end_of_input() == (scanner.file_position() > size));
 
-    static CheckedRecords decoded, value_checked;
     if (decoded.FirstSight(record)) CheckDecodingStaysInside(record);
     if (records <= kRecordsWithValueChecks && value_checked.FirstSight(record))
       CheckValueDecoders(record);
