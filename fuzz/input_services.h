@@ -4,16 +4,25 @@
 // cost a sixth of an analysis under AddressSanitizer. It is reset again when the input ends,
 // so that what the input left in it (messages, report texts) is freed within the input:
 // libFuzzer runs an input again under leak detection whenever it allocates more than it frees.
+// There is one at a time: a run that needs services of its own builds a ScriptedServices.
 #pragma once
 
+#include "fuzz/fuzz_check.h"
 #include "tests/fixtures/scripted_services.h"
 
 namespace kavu::fuzz {
 
 class InputServices {
  public:
-  InputServices() { Reset(); }
-  ~InputServices() { Reset(); }
+  InputServices() {
+    FUZZ_CHECK(!in_use_);
+    in_use_ = true;
+    Reset();
+  }
+  ~InputServices() {
+    Reset();
+    in_use_ = false;
+  }
   InputServices(const InputServices&) = delete;
   InputServices& operator=(const InputServices&) = delete;
 
@@ -24,6 +33,8 @@ class InputServices {
     static ScriptedServices shared;
     return shared;
   }
+  static inline bool in_use_ = false;
+
   static void Reset() {
     static const ScriptedServices fresh;
     Shared() = fresh;
