@@ -1,7 +1,8 @@
-// window_extract_driver FILE OUTPUT: one extraction of FILE into OUTPUT through the real
-// main window on the offscreen platform, every message answered as the user would (OK,
-// Yes). Prints the summary and the seconds from the click on Extract to its return. Used
-// by window_vs_cli.sh to compare the window with kavu-cli; it is not a test.
+// window_extract_driver FILE|FOLDER OUTPUT: one extraction of FILE, or of every file the
+// window lists in FOLDER, into OUTPUT through the real main window on the offscreen platform, every
+// message answered as the user would (OK, Yes). Prints the summary and the seconds from the click
+// on Extract to its return. Used by window_vs_cli.sh to compare the window with kavu-cli; it is not
+// a test.
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -15,13 +16,18 @@ using namespace kavu::window;
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc != 3) {
-    std::fprintf(stderr, "usage: window_extract_driver FILE OUTPUT\n");
+    std::fprintf(stderr, "usage: window_extract_driver FILE|FOLDER OUTPUT\n");
     return 2;
   }
   const QFileInfo input(QString::fromLocal8Bit(argv[1]));
   test::WindowHarness harness;
-  harness.ShowFolder(input.absolutePath());
-  harness.SelectFiles({input.fileName()});
+  if (input.isDir()) {
+    harness.ShowFolder(input.absoluteFilePath());
+    harness.Find<FileList>("File1")->selectAll();
+  } else {
+    harness.ShowFolder(input.absolutePath());
+    harness.SelectFiles({input.fileName()});
+  }
   harness.Find<QLineEdit>("txtOF")->setText(QString::fromLocal8Bit(argv[2]));
 
   const auto start = std::chrono::steady_clock::now();

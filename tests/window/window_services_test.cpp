@@ -7,6 +7,8 @@
 #include <QStorageInfo>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
+#include <thread>
 
 #include "ui/window/desktop.h"
 
@@ -14,6 +16,33 @@ Q_DECLARE_METATYPE(kavu::MessageStyle)
 Q_DECLARE_METATYPE(kavu::Answer)
 
 namespace kavu::window::test {
+
+namespace {
+
+// Counts the paints of a control and notes what each one showed.
+class PaintLog : public QObject {
+ public:
+  explicit PaintLog(QWidget* control) : control_(control) { control->installEventFilter(this); }
+  int paints() const { return paints_; }
+  const QString& shown() const { return shown_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == control_ && event->type() == QEvent::Paint) {
+      ++paints_;
+      if (auto* bar = qobject_cast<QProgressBar*>(control_)) shown_ = QString::number(bar->value());
+      if (auto* label = qobject_cast<QLabel*>(control_)) shown_ = label->text();
+    }
+    return false;
+  }
+
+ private:
+  QWidget* control_;
+  int paints_ = 0;
+  QString shown_;
+};
+
+}  // namespace
 
 class WindowServicesTest : public QObject {
   Q_OBJECT
@@ -91,6 +120,51 @@ class WindowServicesTest : public QObject {
     QCOMPARE(controls_.report[9]->text(), QString("   0.01 MB"));
     services.EndProgram();
     QCOMPARE(ends, 1);
+  }
+
+  // Every value reaches the control, but the screen is repainted at most once a frame: a
+  // value set within a frame of the last paint shows at the next event pump.
+  void RepaintsAtMostOnceAFrame_data() {
+    QTest::addColumn<bool>("status");
+    QTest::newRow("extraction bar") << false;
+    QTest::newRow("status line") << true;
+  }
+
+  void RepaintsAtMostOnceAFrame() {
+    QFETCH(bool, status);
+    WindowServices services(controls_, {}, [] {});
+    QWidget* control = status ? static_cast<QWidget*>(controls_.status) : controls_.extraction;
+    const auto set = [&](int value) {
+      if (status)
+        services.SetStatusText("Processing File  /data/" + std::to_string(value));
+      else
+        services.SetProgressValue(ProgressBar::kExtraction, value);
+    };
+    const auto value_of = [&](int value) {
+      return status ? QString("Processing File  /data/%1").arg(value) : QString::number(value);
+    };
+    QCoreApplication::processEvents();
+    PaintLog log(control);
+
+    set(1);
+    QCOMPARE(log.paints(), 1);  // the first value shows at once, without a pump
+    QCOMPARE(log.shown(), value_of(1));
+    const auto start = std::chrono::steady_clock::now();
+    for (int value = 2; value <= 100; ++value) {
+      set(value);
+      QCOMPARE(status ? controls_.status->text() : QString::number(controls_.extraction->value()),
+               value_of(value));
+    }
+    const auto frames = (std::chrono::steady_clock::now() - start) / FrameLimitedRepaint::kFrame;
+    QVERIFY(log.paints() <= 2 + static_cast<int>(frames));
+    QCoreApplication::processEvents();
+    QCOMPARE(log.shown(), value_of(100));
+
+    std::this_thread::sleep_for(FrameLimitedRepaint::kFrame);
+    const int paints = log.paints();
+    set(7);
+    QCOMPARE(log.paints(), paints + 1);  // a frame later: painted at once again
+    QCOMPARE(log.shown(), value_of(7));
   }
 
   // The drive list's volumes: the root volume comes first.
