@@ -10,39 +10,13 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/window/paint_count.h"
 #include "ui/window/desktop.h"
 
 Q_DECLARE_METATYPE(kavu::MessageStyle)
 Q_DECLARE_METATYPE(kavu::Answer)
 
 namespace kavu::window::test {
-
-namespace {
-
-// Counts the paints of a control and notes what each one showed.
-class PaintLog : public QObject {
- public:
-  explicit PaintLog(QWidget* control) : control_(control) { control->installEventFilter(this); }
-  int paints() const { return paints_; }
-  const QString& shown() const { return shown_; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == control_ && event->type() == QEvent::Paint) {
-      ++paints_;
-      if (auto* bar = qobject_cast<QProgressBar*>(control_)) shown_ = QString::number(bar->value());
-      if (auto* label = qobject_cast<QLabel*>(control_)) shown_ = label->text();
-    }
-    return false;
-  }
-
- private:
-  QWidget* control_;
-  int paints_ = 0;
-  QString shown_;
-};
-
-}  // namespace
 
 class WindowServicesTest : public QObject {
   Q_OBJECT
@@ -144,7 +118,7 @@ class WindowServicesTest : public QObject {
       return status ? QString("Processing File  /data/%1").arg(value) : QString::number(value);
     };
     QCoreApplication::processEvents();
-    PaintLog log(control);
+    PaintCount log(control);
 
     set(1);
     QCOMPARE(log.paints(), 1);  // the first value shows at once, without a pump
