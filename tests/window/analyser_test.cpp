@@ -3,6 +3,7 @@
 // its last confirmed choice.
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTabWidget>
 #include <QTest>
 #include <chrono>
 
@@ -51,12 +52,14 @@ class AnalyserTest : public QObject {
     const std::string input = dir.Write("IA.ICAMA", SampleCalls(1, 3000));
     harness_->Find<QLineEdit>("txtAfile")->setText(QString::fromStdString(input));
     auto* bar = harness_->Find<QProgressBar>("pbrAna");
+    harness_->Find<QTabWidget>("SSTab1")->setCurrentIndex(1);
     QCoreApplication::processEvents();
     PaintCount paints(bar);
     const auto start = std::chrono::steady_clock::now();
     harness_->Click("Command2");
     const auto frames = (std::chrono::steady_clock::now() - start) / std::chrono::milliseconds(16);
     QCOMPARE(Cell(*harness_, 8), QString("   3000"));
+    QVERIFY(paints.paints() >= 1);
     QVERIFY2(paints.paints() <= 2 + static_cast<int>(frames),
              qPrintable(QString("%1 paints").arg(paints.paints())));
   }
