@@ -31,7 +31,8 @@ class WindowServicesTest : public QObject {
     controls_.analysis->setRange(0, 300);
     controls_.extraction->setValue(0);
     controls_.analysis->setValue(0);
-    controls_.status = new QLabel(owner_.get());
+    controls_.status = new StatusLine(owner_.get());
+    controls_.status->setGeometry(0, 0, 600, 20);
     for (QLabel*& cell : controls_.report) cell = new QLabel(owner_.get());
     owner_->show();
   }
@@ -139,6 +140,24 @@ class WindowServicesTest : public QObject {
     set(7);
     QCOMPARE(log.paints(), paints + 1);  // a frame later: painted at once again
     QCOMPARE(log.shown(), value_of(7));
+  }
+
+  // A path too long for the line shows elided in the middle, whole in the tooltip.
+  void LongStatusIsElidedInTheMiddle() {
+    WindowServices services(controls_, {}, [] {});
+    const std::string path = "/srv/exchange/" + std::string(200, 'x') + "/2008/IA.ICAMA";
+    services.SetStatusText("Processing File  " + path);
+    const QString shown = controls_.status->text();
+    QVERIFY(shown.startsWith("Processing File  /srv/"));
+    QVERIFY(shown.endsWith("/2008/IA.ICAMA"));
+    QVERIFY(shown.contains(QChar(0x2026)));
+    QVERIFY(controls_.status->fontMetrics().horizontalAdvance(shown) <= 600);
+    QCOMPARE(controls_.status->toolTip(), QString::fromStdString("Processing File  " + path));
+    QCOMPARE(controls_.status->full_text(), controls_.status->toolTip());
+
+    services.SetStatusText("Processing File  /data/IA.ICAMA");
+    QCOMPARE(controls_.status->text(), QString("Processing File  /data/IA.ICAMA"));
+    QCOMPARE(controls_.status->toolTip(), QString());
   }
 
   // The drive list's volumes: the root volume comes first.

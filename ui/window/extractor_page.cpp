@@ -46,7 +46,7 @@ ExtractorPage::ExtractorPage(QWidget* parent) : TabPage(parent) {
   BuildOutputName(try_cdr)->setGeometry(TwipRect(0, 3360, 5175, 615));
   BuildPrintOptions(try_cdr)->setGeometry(TwipRect(5280, 0, 2895, 3975));
 
-  lbl_cur_file_ = Named(new QLabel(this), "lblCurFile");
+  lbl_cur_file_ = Named(new StatusLine(this), "lblCurFile");
   SetTextColour(lbl_cur_file_, kBlueText);
   Place(lbl_cur_file_, TwipRect(200, 4560, 8175, 255));
 

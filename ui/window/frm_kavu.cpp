@@ -103,7 +103,7 @@ void FrmKavu::closeEvent(QCloseEvent* event) {
 void FrmKavu::OnDriveChanged() {
   DriveList* drives = extractor_->drives();
   if (!drives->CurrentIsAccessible()) {
-    const QString text = "Drive " + drives->currentText().toUpper() + " is Not Accessible";
+    const QString text = "Drive " + DriveTextInMessage(drives->currentText()) + " is Not Accessible";
     services_->ShowMessage(ToCoreText(text), MessageStyle::kCritical, {});
     if (drives->count() > 1) drives->setCurrentIndex(1);
     return;
@@ -116,7 +116,7 @@ void FrmKavu::OnFolderChanged(const QString& folder) { extractor_->files()->SetP
 void FrmKavu::OnExtractClicked() {
   FileList* files = extractor_->files();
   const std::vector<std::string> inputs =
-      InputFilePaths(InputFolder(files->path()), files->SelectedNames());
+      InputFilePaths(InputFolder(files->path()), files->SelectedFileNames());
   const ExtractStart start = program_->ExtractClicked(ToCoreText(extractor_->output_name()->text()),
                                                       extractor_->OptionStates(), inputs);
   if (start == ExtractStart::kNoOutputName) extractor_->output_name()->setFocus();

@@ -66,7 +66,7 @@ void WindowServices::SetProgressValue(ProgressBar bar, double value) {
 }
 
 void WindowServices::SetStatusText(std::string_view text) {
-  status_repaint_.Apply(controls_.status, [&] { controls_.status->setText(FromCoreText(text)); });
+  status_repaint_.Apply(controls_.status, [&] { controls_.status->SetFullText(FromCoreText(text)); });
 }
 
 void WindowServices::SetReportText(int cell, std::string_view text) {

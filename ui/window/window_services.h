@@ -14,6 +14,7 @@
 
 #include "interaction/interaction_services.h"
 #include "ui/window/frame_limited_repaint.h"
+#include "ui/window/status_line.h"
 
 namespace kavu::window {
 
@@ -22,7 +23,7 @@ struct ServiceControls {
   QWidget* owner = nullptr;                        // message boxes are modal over it
   QProgressBar* extraction = nullptr;              // pbr1
   QProgressBar* analysis = nullptr;                // pbrAna
-  QLabel* status = nullptr;                        // lblCurFile
+  StatusLine* status = nullptr;                    // lblCurFile
   std::array<QLabel*, kReportCellCount> report{};  // lblRpt(0..9)
 };
 
