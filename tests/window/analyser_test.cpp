@@ -45,8 +45,8 @@ class AnalyserTest : public QObject {
     QCOMPARE(harness_->Find<QProgressBar>("pbrAna")->value(), 0);
   }
 
-  // The bar takes its 300 steps, but an analysis repaints it at most once a frame: the
-  // painting no longer slows the analysis of a large file.
+  // The bar takes its 300 steps, but an analysis repaints it at most once a frame (plus the
+  // pending value and the reset after it): the painting no longer slows a large file.
   void AnalysisRepaintsTheBarAtMostOnceAFrame() {
     TempDir dir;
     const std::string input = dir.Write("IA.ICAMA", SampleCalls(1, 3000));
@@ -60,7 +60,7 @@ class AnalyserTest : public QObject {
     const auto frames = (std::chrono::steady_clock::now() - start) / std::chrono::milliseconds(16);
     QCOMPARE(Cell(*harness_, 8), QString("   3000"));
     QVERIFY(paints.paints() >= 1);
-    QVERIFY2(paints.paints() <= 2 + static_cast<int>(frames),
+    QVERIFY2(paints.paints() <= 4 + static_cast<int>(frames),
              qPrintable(QString("%1 paints").arg(paints.paints())));
   }
 

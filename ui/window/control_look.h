@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPalette>
+#include <QPushButton>
 #include <QString>
 #include <functional>
 
@@ -57,6 +58,12 @@ inline QFrame* GreyFrame(QFrame::Shape shape, QWidget* parent) {
   palette.setColor(QPalette::WindowText, kLightGrey);
   frame->setPalette(palette);
   return frame;
+}
+
+// A push button that Return clicks when it has the focus, as Space does.
+inline QPushButton* ReturnClicks(QPushButton* button) {
+  button->setAutoDefault(true);
+  return button;
 }
 
 // A list entry that says why the list holds nothing else: greyed, in italics, not selectable.

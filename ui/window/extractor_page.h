@@ -39,6 +39,7 @@ class ExtractorPage : public TabPage {
   QWidget* BuildInputFiles(QWidget* parent);
   QWidget* BuildOutputName(QWidget* parent);
   QWidget* BuildPrintOptions(QWidget* parent);
+  void SetTabOrder();
 
   DriveList* drive1_ = nullptr;
   FolderList* dir1_ = nullptr;

@@ -32,12 +32,18 @@ class FrmKavu : public QWidget {
  protected:
   // Form Unload: ends the program, closing every file first, also during an extraction.
   void closeEvent(QCloseEvent* event) override;
+  // The window activated again: the lists show the file system as it is now.
+  bool event(QEvent* event) override;
 
  private:
   void BuildTabs();
   void ConnectHandlers();
   void Load();
   void CentreOnScreen();
+  void FitToScreen();
+  // Lists the folders and files again (on activation, after a run and on F5), keeping the
+  // selection of every file that is still there. Not during a run.
+  void RefreshLists();
 
   void OnDriveChanged();
   void OnFolderChanged(const QString& folder);
