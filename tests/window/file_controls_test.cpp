@@ -139,6 +139,32 @@ class FileControlsTest : public QObject {
     QCOMPARE(ReadFileText(output), SampleLines(1, 3));
   }
 
+  // The lists follow the file system on F5, on activation and after a run; a selected file
+  // that is still there stays selected.
+  void ListsRefreshKeepingTheSelection() {
+    WindowHarness harness;
+    harness.ShowFolder(QtPath(dir_->root()));
+    harness.SelectFiles({"IA.ICAMA", "IA.OLD"});
+    auto* files = harness.Find<FileList>("File1");
+    std::filesystem::remove(dir_->root() / "IA.OLD");
+    dir_->Write("IA.NEW", {0x80});
+    std::filesystem::create_directory(dir_->root() / "sub2");
+    QTest::keyClick(&harness.window(), Qt::Key_F5);
+    QCOMPARE(Entries(*files), (QStringList{"IA.ICAMA", "IA.NEW"}));
+    QCOMPARE(files->SelectedFileNames(), QList<QByteArray>{"IA.ICAMA"});
+    QCOMPARE(Entries(*harness.Find<FolderList>("Dir1")).back(), QString("sub2"));
+
+    dir_->Write("IA.LATER", {0x80});
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&harness.window(), &activate);
+    QCOMPARE(Entries(*files), (QStringList{"IA.ICAMA", "IA.LATER", "IA.NEW"}));
+
+    harness.Find<QLineEdit>("txtOF")->setText(QtPath(dir_->root() / "out.txt"));
+    harness.Click("cmdGO");
+    QCOMPARE(Entries(*files), (QStringList{"IA.ICAMA", "IA.LATER", "IA.NEW", "out.txt"}));
+    QCOMPARE(files->SelectedFileNames(), QList<QByteArray>{"IA.ICAMA"});
+  }
+
   // When the second entry cannot be read either, each is refused once and the lists stay.
   void SecondEntryUnreadableToo() {
     WindowHarness harness({{"/", true}, {"/media/kavu-gone", true}, {"/media/cdrom", false}});
