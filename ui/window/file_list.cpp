@@ -1,5 +1,8 @@
 #include "ui/window/file_list.h"
 
+#include <QItemSelection>
+#include <QSet>
+
 #include "ui/window/control_look.h"
 #include "ui/window/folder_entries.h"
 
@@ -29,11 +32,18 @@ void FileList::Fill(const QList<QByteArray>& selected) {
     AddUnreadableEntry(this, kUnreadableFolderEntry);
     return;
   }
+  // The selection is restored in one step: one change per entry would lay the list out again
+  // for each of them.
+  const QSet<QByteArray> keep(selected.begin(), selected.end());
+  QItemSelection selection;
   for (const FolderEntry& file : entries.files) {
     auto* item = new QListWidgetItem(file.shown, this);
     item->setData(kNameRole, file.name);
-    item->setSelected(selected.contains(file.name));
+    if (!keep.contains(file.name)) continue;
+    const QModelIndex index = indexFromItem(item);
+    selection.select(index, index);
   }
+  selectionModel()->select(selection, QItemSelectionModel::Select);
 }
 
 QList<QByteArray> FileList::SelectedFileNames() const {
