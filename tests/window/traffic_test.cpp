@@ -141,6 +141,22 @@ class TrafficTest : public QObject {
     QVERIFY(page_->draw_button()->isEnabled());
   }
 
+  void AFileWithoutCallsShowsTheHint() {
+    const struct {
+      const char* name;
+      Bytes bytes;
+    } cases[] = {{"empty", {}},
+                 {"untimed", FileBuilder().Record(RecordBuilder().Owner("5")).bytes()}};
+    for (const auto& c : cases) {
+      harness_->Find<QLineEdit>("txtAfile")
+          ->setText(QString::fromStdString(dir_.Write(c.name, c.bytes)));
+      harness_->Click("cmdDraw");
+      QVERIFY2(page_->chart()->has_picture(), c.name);
+      QVERIFY2(!page_->save_button()->isEnabled(), c.name);
+      QCOMPARE(page_->gaps()->item(0)->text(), QString("No call"));
+    }
+  }
+
   void AFileThatCannotBeOpenedDrawsNothing() {
     harness_->Find<QLineEdit>("txtAfile")->setText(QString::fromStdString(dir_.path("missing")));
     harness_->Click("cmdDraw");

@@ -109,7 +109,8 @@ void TrafficPage::Draw() {
   cmd_draw_->setEnabled(false);
   lbl_summary_->setText("Reading the file ...");
   const auto progress = [this](int64_t position, int64_t size) {
-    pbr_traffic_->setValue(static_cast<int>(kProgressMax * std::min(position - 1, size) / size));
+    if (size > 0)
+      pbr_traffic_->setValue(static_cast<int>(kProgressMax * std::min(position - 1, size) / size));
     QApplication::processEvents();
   };
   const TrafficReport report = ScanTraffic(ToCoreText(file_name_->text()), {}, progress);
