@@ -1,14 +1,19 @@
 // kavu-cli: the console front end over the core, for batch use. It parses its arguments,
 // runs an extraction or an analysis on one Program, and maps the outcome to an exit status.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "analyse/report_cells.h"
+#include "analyse/traffic_scan.h"
 #include "program/program.h"
 #include "program/version.h"
 #include "ui/console/cli_options.h"
 #include "ui/console/console_services.h"
+#include "ui/console/traffic_output.h"
 
 namespace {
 
@@ -43,6 +48,47 @@ int RunAnalyse(const CliOptions& options) {
   return kExitOk;
 }
 
+// Writes text to standard output; on failure says so on standard error.
+bool WriteOut(const std::string& text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+    return true;
+  std::fprintf(stderr, "ERROR: Cannot write to the standard output\n");
+  return false;
+}
+
+// Scans the file's traffic (progress on standard error when it is a terminal) and prints
+// the report; whatever ended the scan early goes to standard error, after the report.
+int RunTraffic(const CliOptions& options) {
+  const std::string& file = options.files.front();
+  const bool show_progress = ::isatty(STDERR_FILENO) == 1;
+  bool progress_shown = false;
+  auto progress = [&](int64_t position, int64_t size) {
+    if (!show_progress || size <= 0) return;
+    const long long percent = std::min<long long>(100, 100 * (position - 1) / size);
+    std::fprintf(stderr, "\rTraffic of %s  %3lld%%", file.c_str(), percent);
+    progress_shown = true;
+  };
+  const TrafficReport report = ScanTraffic(file, options.traffic_bucket, progress);
+  if (progress_shown) std::fprintf(stderr, "\r\033[K");
+  bool written = true;
+  if (report.ending != TrafficEnding::kCannotOpen) {
+    switch (options.traffic_format) {
+      case TrafficFormat::kText:
+        written = WriteOut(TrafficAsText(report));
+        break;
+      case TrafficFormat::kCsv:
+        written = WriteOut(TrafficAsCsv(report));
+        break;
+      case TrafficFormat::kJson:
+        written = WriteOut(TrafficAsJson(report, file));
+        break;
+    }
+  }
+  if (report.ending != TrafficEnding::kComplete)
+    std::fprintf(stderr, "ERROR: %s\n", TrafficEndingText(report, file).c_str());
+  return written && report.ending == TrafficEnding::kComplete ? kExitOk : kExitFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +109,8 @@ int main(int argc, char** argv) {
       return RunExtract(*options);
     case CliOptions::Command::kAnalyse:
       return RunAnalyse(*options);
+    case CliOptions::Command::kTraffic:
+      return RunTraffic(*options);
   }
   return kExitUsage;
 }

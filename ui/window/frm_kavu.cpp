@@ -70,6 +70,8 @@ void FrmKavu::BuildTabs() {
   tabs_->addTab(extractor_, "CDR Extractor");
   tabs_->addTab(analyser_, "Analyser");
   tabs_->addTab(about_, "About");
+  traffic_ = new TrafficPage(analyser_->input_name());
+  tabs_->addTab(traffic_, "Traffic");
   tabs_->setCurrentIndex(0);
 }
 

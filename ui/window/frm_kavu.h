@@ -1,4 +1,4 @@
-// FrmKavu: the main window `frmKavu`. It assembles the three tab pages in `SSTab1`,
+// FrmKavu: the main window `frmKavu`. It assembles the tab pages in `SSTab1`,
 // supplies the interaction services on their controls, and handles the window's events by
 // calling the core: Extract, Cancel, Analyse, the drive and folder lists, Browse, the update
 // link, and closing the window, which ends the program.
@@ -14,6 +14,7 @@
 #include "ui/window/analyser_page.h"
 #include "ui/window/desktop.h"
 #include "ui/window/extractor_page.h"
+#include "ui/window/traffic_page.h"
 #include "ui/window/window_services.h"
 
 namespace kavu::window {
@@ -58,6 +59,7 @@ class FrmKavu : public QWidget {
   ExtractorPage* extractor_ = nullptr;
   AnalyserPage* analyser_ = nullptr;
   AboutPage* about_ = nullptr;
+  TrafficPage* traffic_ = nullptr;
   std::unique_ptr<WindowServices> services_;
   std::unique_ptr<Program> program_;
   QString dialog_name_;  // the Browse dialog's file name: the last one confirmed
