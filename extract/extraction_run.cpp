@@ -117,6 +117,13 @@ void ExtractionRun::ExtractFiles() {
   fields_.ClearSlots(0, slot::kCount - 1);  // nothing of an earlier run or analysis carries over
   const int bar_max = ui_.GetProgressMax(ProgressBar::kExtraction);
   for (int i = 0; i < selected_file_count(); ++i) {
+    if (i > 0) {
+      // Between files the events run too, and a Cancel clicked there asks as during a file.
+      running_ = true;
+      ui_.PumpEvents();
+      if (ui_.TakeConfirmedCancel()) ConfirmCancel();
+      if (stop_answer_ == Answer::kNo) break;
+    }
     const std::string& path = request_.input_files[static_cast<size_t>(i)];
     if (!scanner_.Open(path)) {
       ShowError("Cannot open the input file ", path);

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   GenerationStats stats;
-  if (!WriteBillingFile(options->output, options->request, stats, error)) {
+  if (!WriteBillingFile(options->output, options->request, stats, error, options->time_gap)) {
     std::fprintf(stderr, "kavu-gen: %s\n", error.c_str());
     return 1;
   }

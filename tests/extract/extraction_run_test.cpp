@@ -299,6 +299,52 @@ TEST(ExtractionRun, CancelDuringARun) {
   }
 }
 
+// Files without records let no event through of their own: the run pumps between files, and a
+// Cancel there asks its question (it does not end the program) and stops as between records.
+TEST(ExtractionRun, CancelBetweenFilesWithoutRecords) {
+  struct Case {
+    const char* name;
+    Answer answer;
+    bool outside_events;  // a console's Ctrl-C instead of a click
+    std::string output;
+    std::string summary;
+    bool last_file_processed;
+  };
+  const Case cases[] = {
+      {"No: the run goes on", Answer::kNo, false, "1\r\n",
+       "1 Records Have Been Written from 4 Files", true},
+      {"Yes: the files after it are not processed", Answer::kYes, false, "",
+       "0 Records Have Been Written from 4 Files", false},
+      {"confirmed outside the events", Answer::kNone, true, "",
+       "0 Records Have Been Written from 4 Files", false},
+  };
+  for (const Case& c : cases) {
+    FreshProgram program;
+    const std::string empty = program.Input("empty", {});
+    const std::string fillers = program.Input("fillers", FileBuilder().Filler(40).bytes());
+    const std::string last = program.Input("last", FileOf({TimedCall(1)}));
+    if (c.answer != Answer::kNone) program.ui.QueueAnswers({c.answer});
+    program.ui.set_pump_hook([&](int pump) {
+      if (pump != 1) return;
+      if (c.outside_events) {
+        program.ui.ConfirmCancelOutsideEvents();
+      } else {
+        program.core.CancelClicked();
+      }
+    });
+    EXPECT_NO_THROW(program.Extract({empty, fillers, empty, last}, Fields({0}))) << c.name;
+
+    EXPECT_GE(program.ui.pumps(), 1) << c.name;
+    EXPECT_EQ(program.Output(), c.output) << c.name;
+    EXPECT_EQ(program.LastMessage(), c.summary) << c.name;
+    EXPECT_EQ(program.Processed(last), c.last_file_processed) << c.name;
+    if (!c.outside_events) {
+      EXPECT_EQ(program.MessageTexts().front(), "Do you Want to Terminate Extraction") << c.name;
+    }
+    EXPECT_FALSE(program.core.run_in_progress()) << c.name;
+  }
+}
+
 // A console's Ctrl-C: the Cancel is already confirmed when the run asks after the events.
 TEST(ExtractionRun, ACancelConfirmedOutsideTheEventsStopsTheRunWithoutAQuestion) {
   FreshProgram program;

@@ -42,12 +42,49 @@ std::string FieldList() {
   return text + '\n';
 }
 
+// One argument of `traffic` at argv[i] (its value, when it takes one, at argv[i + 1]): a
+// FILE, --bucket or --format. Returns false with error set on a usage error.
+bool ParseTrafficArgument(int argc, char** argv, int& i, CliOptions& options, std::string& error) {
+  const std::string arg = argv[i];
+  if (arg != "--bucket" && arg != "--format") {
+    if (arg.size() > 1 && arg[0] == '-') {
+      error = "unknown option '" + arg + "'";
+      return false;
+    }
+    options.files.push_back(arg);
+    return true;
+  }
+  if (i + 1 >= argc) {
+    error = "option " + arg + " needs a value";
+    return false;
+  }
+  const std::string_view value = argv[++i];
+  if (arg == "--bucket") {
+    options.traffic_bucket = ParseBucketName(value);
+    if (!options.traffic_bucket)
+      error = "--bucket takes 1m, 5m, 15m, 1h or 1d, not '" + std::string(value) + "'";
+    return options.traffic_bucket.has_value();
+  }
+  if (value == "text") {
+    options.traffic_format = TrafficFormat::kText;
+  } else if (value == "csv") {
+    options.traffic_format = TrafficFormat::kCsv;
+  } else if (value == "json") {
+    options.traffic_format = TrafficFormat::kJson;
+  } else {
+    error = "--format takes text, csv or json, not '" + std::string(value) + "'";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string CliUsage() {
   const std::string last_slot = std::to_string(kPrintOptionCount - 1);
   return "usage: kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop] FILE...\n"
          "       kavu-cli analyse FILE\n"
+         "       kavu-cli traffic FILE [--bucket 1m|5m|15m|1h|1d] [--format text|csv|json]\n"
          "       kavu-cli --help | --version\n"
          "\n"
          "extract  writes one comma-separated line per call of the billing FILEs to OUT\n"
@@ -61,6 +98,10 @@ std::string CliUsage() {
          "  --on-invalid  answer to 'continue with other files?' when standard input is\n"
          "                not a terminal: continue (default) or stop\n"
          "analyse  prints the first and last call, the record count and the size of FILE\n"
+         "traffic  prints the calls and their total duration per time bucket of FILE, then\n"
+         "         the runs of buckets without a call and the longest time without one\n"
+         "  --bucket      1m, 5m, 15m, 1h or 1d; default: chosen from the span of the calls\n"
+         "  --format      text (default), csv (the buckets) or json\n"
          "\n" +
          FieldList() +
          "Exit status: 0 all files read without rejection or failure, 1 otherwise, 2 usage.\n";
@@ -105,6 +146,8 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
     options.command = CliOptions::Command::kExtract;
   } else if (command == "analyse") {
     options.command = CliOptions::Command::kAnalyse;
+  } else if (command == "traffic") {
+    options.command = CliOptions::Command::kTraffic;
   } else {
     error = "unknown command '" + command + "'";
     return std::nullopt;
@@ -112,6 +155,10 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
 
   bool only_files = false;
   for (int i = 2; i < argc; ++i) {
+    if (options.command == CliOptions::Command::kTraffic) {
+      if (!ParseTrafficArgument(argc, argv, i, options, error)) return std::nullopt;
+      continue;
+    }
     const std::string arg = argv[i];
     auto value = [&]() -> const char* {
       if (i + 1 >= argc) {
@@ -169,6 +216,10 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
   }
   if (options.command == CliOptions::Command::kAnalyse && options.files.size() != 1) {
     error = "analyse takes exactly one FILE";
+    return std::nullopt;
+  }
+  if (options.command == CliOptions::Command::kTraffic && options.files.size() != 1) {
+    error = "traffic takes exactly one FILE";
     return std::nullopt;
   }
   return options;

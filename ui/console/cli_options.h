@@ -1,6 +1,7 @@
 // The kavu-cli command line:
 //   kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop] FILE...
 //   kavu-cli analyse FILE
+//   kavu-cli traffic FILE [--bucket 1m|5m|15m|1h|1d] [--format text|csv|json]
 //   kavu-cli --help | --version
 #pragma once
 
@@ -8,19 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "analyse/traffic_time.h"
 #include "extract/field_selection.h"
 #include "interaction/interaction_services.h"
+#include "ui/console/traffic_output.h"
 
 namespace kavu {
 
 struct CliOptions {
-  enum class Command { kExtract, kAnalyse, kHelp, kVersion };
+  enum class Command { kExtract, kAnalyse, kHelp, kVersion, kTraffic };
   Command command = Command::kHelp;
   std::string output = "-";  // -o; "-" is standard output
   PrintOptionStates fields = DefaultPrintOptionStates();
   Answer on_invalid = Answer::kYes;  // continue = Yes, stop = No
   std::vector<std::string> files;
   size_t read_chunk = 0;  // --read-chunk BYTES; 0: the default
+  // traffic: --bucket (none: chosen from the span of the calls) and --format.
+  std::optional<TrafficBucket> traffic_bucket;
+  TrafficFormat traffic_format = TrafficFormat::kText;
 };
 
 // Parses argv; on a usage error returns nothing and sets error to what is wrong.

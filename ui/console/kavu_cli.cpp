@@ -1,15 +1,20 @@
 // kavu-cli: the console front end over the core, for batch use. It parses its arguments,
 // runs an extraction or an analysis on one Program, and maps the outcome to an exit status.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "analyse/report_cells.h"
+#include "analyse/traffic_scan.h"
 #include "program/program.h"
 #include "program/version.h"
 #include "ui/console/cli_options.h"
 #include "ui/console/console_services.h"
 #include "ui/console/standard_output.h"
+#include "ui/console/traffic_output.h"
 
 namespace {
 
@@ -44,6 +49,44 @@ int RunAnalyse(const CliOptions& options) {
   return kExitOk;
 }
 
+// The traffic report in the format the command line chose.
+std::string TrafficText(const TrafficReport& report, TrafficFormat format,
+                        const std::string& file) {
+  switch (format) {
+    case TrafficFormat::kText:
+      return TrafficAsText(report);
+    case TrafficFormat::kCsv:
+      return TrafficAsCsv(report);
+    case TrafficFormat::kJson:
+      return TrafficAsJson(report, file);
+  }
+  return {};
+}
+
+// Scans the file's traffic (progress on standard error when it is a terminal) and prints
+// the report; whatever ended the scan early goes to standard error, after the report.
+int RunTraffic(const CliOptions& options) {
+  const std::string& file = options.files.front();
+  const bool show_progress = ::isatty(STDERR_FILENO) == 1;
+  bool progress_shown = false;
+  auto progress = [&](int64_t position, int64_t size) {
+    if (!show_progress || size <= 0) return;
+    const long long percent = std::min<long long>(100, 100 * (position - 1) / size);
+    std::fprintf(stderr, "\rTraffic of %s  %3lld%%", file.c_str(), percent);
+    progress_shown = true;
+  };
+  const TrafficReport report = ScanTraffic(file, options.traffic_bucket, progress);
+  if (progress_shown) std::fprintf(stderr, "\r\033[K");
+  bool written = true;
+  if (report.ending != TrafficEnding::kCannotOpen) {
+    written =
+        WriteStandardOutput(TrafficText(report, options.traffic_format, file), stdout, stderr);
+  }
+  if (report.ending != TrafficEnding::kComplete)
+    std::fprintf(stderr, "ERROR: %s\n", TrafficEndingText(report, file).c_str());
+  return written && report.ending == TrafficEnding::kComplete ? kExitOk : kExitFailed;
+}
+
 }  // namespace
 
 // Runs the command argv names and returns its exit status.
@@ -59,12 +102,15 @@ int RunCommandLine(int argc, char** argv) {
       std::fputs(CliUsage().c_str(), stdout);
       return kExitOk;
     case CliOptions::Command::kVersion:
-      std::printf("kavu-cli %.*s\n", static_cast<int>(kProgramVersion.size()), kProgramVersion.data());
+      std::printf("kavu-cli %.*s\n", static_cast<int>(kProgramVersion.size()),
+                  kProgramVersion.data());
       return kExitOk;
     case CliOptions::Command::kExtract:
       return RunExtract(*options);
     case CliOptions::Command::kAnalyse:
       return RunAnalyse(*options);
+    case CliOptions::Command::kTraffic:
+      return RunTraffic(*options);
   }
   return kExitUsage;
 }
