@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analyse/report_cells.h"
 #include "program/program.h"
 #include "program/version.h"
 #include "ui/console/cli_options.h"
+#include "ui/console/console_platform.h"
 #include "ui/console/console_services.h"
 
 namespace {
@@ -46,8 +48,14 @@ int RunAnalyse(const CliOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  SetUpStandardStreams();
+  std::vector<std::string> arguments = Utf8Arguments(argc, argv);
+  std::vector<char*> utf8_argv;
+  for (std::string& argument : arguments) utf8_argv.push_back(argument.data());
+  utf8_argv.push_back(nullptr);
   std::string error;
-  std::optional<CliOptions> options = ParseCliOptions(argc, argv, error);
+  std::optional<CliOptions> options =
+      ParseCliOptions(static_cast<int>(arguments.size()), utf8_argv.data(), error);
   if (!options) {
     std::fprintf(stderr, "kavu-cli: %s\n%s", error.c_str(), CliUsage().c_str());
     return kExitUsage;
