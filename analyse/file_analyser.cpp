@@ -117,8 +117,10 @@ FileAnalyser::Ending FileAnalyser::Analyse(const std::string& input_name, Summar
     ui_.RefreshReport(i);
   }
   if (Ending ending = ScanFile(bar_max, first); ending != Ending::kReport) return ending;
+  if (scanner_.read_failed()) return Ending::kError;  // a file that could not be read through
   if (scanner_.records_read() == 0) return Ending::kReport;  // no record: no stale buffer decoded
-  return DecodeLastRecord(last);
+  const Ending ending = DecodeLastRecord(last);
+  return scanner_.read_failed() ? Ending::kError : ending;
 }
 
 void FileAnalyser::ShowReport(const SummaryRow& first, const SummaryRow& last) {
