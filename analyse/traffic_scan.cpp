@@ -57,7 +57,7 @@ TrafficReport ScanTraffic(const std::string& path, std::optional<TrafficBucket> 
                           const TrafficProgress& progress) {
   TrafficReport report;
   RecordScanner scanner;
-  if (!scanner.Open(path, InputFile::Access::kMapped)) {
+  if (!scanner.Open(path)) {
     report.ending = TrafficEnding::kCannotOpen;
     return report;
   }
@@ -98,6 +98,10 @@ TrafficReport ScanTraffic(const std::string& path, std::optional<TrafficBucket> 
     ++report.records;
     steps.Reached(scanner.file_position());
     if (scanner.end_of_input()) break;
+  }
+  if (report.ending == TrafficEnding::kComplete && scanner.read_failed()) {
+    report.ending = TrafficEnding::kReadFailed;
+    report.stopped_at = scanner.file_position();
   }
   steps.Ended(scanner.file_position());
   counter.Report(report);

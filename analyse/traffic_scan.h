@@ -53,6 +53,7 @@ enum class TrafficEnding {
   kRejectedRecord,  // the record at stopped_at did not decode (verdict says why)
   kTooManyBuckets,  // the given bucket would need more than kMaxGivenBars bars: the
                     // scan ended at the record (at stopped_at) that widened the span
+  kReadFailed,      // the system failed to read the file after stopped_at
 };
 
 struct TrafficReport {

@@ -134,6 +134,8 @@ void ExtractionRun::ExtractFiles() {
     ui_.SetStatusText(status);
     bar_.StartFile(scanner_.file_size(), bar_max);
     ExtractFile();
+    // A file the system failed to read to its end is named as one that cannot be opened.
+    if (scanner_.read_failed()) ShowError("Cannot open the input file ", path);
     if (stop_answer_ == Answer::kNo) break;
     const bool more_files = i + 1 < selected_file_count();
     if (!output_.is_open() && more_files) break;  // a rejection closed every file

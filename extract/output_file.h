@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/file_writer.h"
+
 namespace kavu {
 
 class OutputFile {
@@ -28,12 +30,12 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile() { Close(); }
 
-  // Creates the file at path, or empties an existing one; "-" is standard output.
-  // Returns false when it can't; errno tells why.
+  // Creates the file at path (UTF-8), or empties an existing one; "-" is standard output.
+  // Returns false when it can't.
   bool Open(const std::string& path);
   // Flushes what is buffered and closes. Returns false when a write failed.
   bool Close();
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return file_.is_open(); }
   bool failed() const { return failed_; }
 
   // Room for a line of at most `size` bytes, CR LF included, in the buffer; flushes first
@@ -66,11 +68,7 @@ class OutputFile {
   // Counts the buffered lines that lie within the buffer's first `written` bytes, which
   // reached the file at offset `base`.
   void CountWrittenLines(int64_t base, size_t written);
-  // After a failed write: truncates the file after its last whole line (a file we opened).
-  void CutPartLine();
-
-  int fd_ = -1;
-  bool owns_fd_ = false;
+  FileWriter file_;
   bool failed_ = false;
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;

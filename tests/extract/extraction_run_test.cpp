@@ -1,16 +1,19 @@
 // The extraction run over one or several files: the summary, rejected files and their
 // answers, Cancel, and the file-system failures the run reports itself.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/extract/extraction_fixture.h"
+#include "tests/fixtures/test_platform.h"
 
 namespace kavu {
 namespace {
@@ -466,7 +469,7 @@ TEST(ExtractionRun, AnInputThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
     const char* bad_name;
   };
   std::vector<Case> cases = {{"missing file", "missing"}, {"a folder", "folder"}};
-  if (::geteuid() != 0) cases.push_back({"no right to read", "locked"});  // root reads anyway
+  if (ReadRightsAreEnforced()) cases.push_back({"no right to read", "locked"});
   for (const Case& c : cases) {
     FreshProgram program;
     std::filesystem::create_directory(program.dir.path("folder"));
@@ -513,6 +516,8 @@ TEST(ExtractionRun, AFailedWriteEndsTheRunCountingOnlyLinesThatReachedTheFile) {
   }
 }
 
+#ifndef _WIN32
+// (POSIX: a file size limit of the process makes the writes fail.)
 // Limits the size of every file this process writes, as a full disk would, for as long as
 // it lives; writes beyond the limit fail instead of raising a signal.
 class FileSizeLimit {
@@ -575,6 +580,8 @@ TEST(ExtractionRun, AFailedWriteAfterManyShortLinesCountsEachWholeLine) {
                                 std::to_string(lines) + " Records Have Been Written from 1 File"}));
 }
 
+#endif  // _WIN32
+
 TEST(ExtractionRun, AStaleNoFromBeforeTheRunDoesNotStopIt) {
   FreshProgram program;
   const std::string a = program.Input("A", FileOf({TimedCall(1)}));
@@ -618,8 +625,21 @@ TEST(ExtractionRun, AnOutputThatIsOneOfTheInputsIsRefusedAndTouchesNothing) {
        [](const FreshProgram& p) {
          return p.dir.root().string() + "/../" + p.dir.root().filename().string() + "/x";
        }},
-      {"symbolic link", [](const FreshProgram& p) { return p.dir.path("link"); }},
       {"hard link", [](const FreshProgram& p) { return p.dir.path("hard"); }},
+#ifdef _WIN32
+      {"another case and forward slashes",
+       [](const FreshProgram& p) {
+         std::string path = p.dir.path("X");
+         std::replace(path.begin(), path.end(), '\\', '/');
+         for (char& c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+         path[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
+         return path;  // c:/USERS/.../X
+       }},
+      {"long path prefix", [](const FreshProgram& p) { return "\\\\?\\" + p.dir.path("x"); }},
+#else
+      // Windows makes symbolic links for privileged users only.
+      {"symbolic link", [](const FreshProgram& p) { return p.dir.path("link"); }},
+#endif
   };
   for (const Case& c : cases) {
     FreshProgram program;
@@ -627,7 +647,9 @@ TEST(ExtractionRun, AnOutputThatIsOneOfTheInputsIsRefusedAndTouchesNothing) {
     const std::string a = program.Input("A", FileOf({TimedCall(1)}));
     const std::string x = program.Input("x", bytes);
     std::filesystem::create_directory(program.dir.path("sub"));
+#ifndef _WIN32
     std::filesystem::create_symlink(x, program.dir.path("link"));
+#endif
     std::filesystem::create_hard_link(x, program.dir.path("hard"));
     program.output_path = c.spell(program);
     program.Extract({a, x});

@@ -1,17 +1,17 @@
 // kavu-cli: the console front end over the core, for batch use. It parses its arguments,
 // runs an extraction or an analysis on one Program, and maps the outcome to an exit status.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analyse/report_cells.h"
 #include "analyse/traffic_scan.h"
 #include "program/program.h"
 #include "program/version.h"
 #include "ui/console/cli_options.h"
+#include "ui/console/console_platform.h"
 #include "ui/console/console_services.h"
 #include "ui/console/standard_output.h"
 #include "ui/console/traffic_output.h"
@@ -67,7 +67,7 @@ std::string TrafficText(const TrafficReport& report, TrafficFormat format,
 // the report; whatever ended the scan early goes to standard error, after the report.
 int RunTraffic(const CliOptions& options) {
   const std::string& file = options.files.front();
-  const bool show_progress = ::isatty(STDERR_FILENO) == 1;
+  const bool show_progress = IsTerminal(stderr);
   bool progress_shown = false;
   auto progress = [&](int64_t position, int64_t size) {
     if (!show_progress || size <= 0) return;
@@ -91,8 +91,14 @@ int RunTraffic(const CliOptions& options) {
 
 // Runs the command argv names and returns its exit status.
 int RunCommandLine(int argc, char** argv) {
+  SetUpStandardStreams();
+  std::vector<std::string> arguments = Utf8Arguments(argc, argv);
+  std::vector<char*> utf8_argv;
+  for (std::string& argument : arguments) utf8_argv.push_back(argument.data());
+  utf8_argv.push_back(nullptr);
   std::string error;
-  std::optional<CliOptions> options = ParseCliOptions(argc, argv, error);
+  std::optional<CliOptions> options =
+      ParseCliOptions(static_cast<int>(arguments.size()), utf8_argv.data(), error);
   if (!options) {
     std::fprintf(stderr, "kavu-cli: %s\n%s", error.c_str(), CliUsage().c_str());
     return kExitUsage;

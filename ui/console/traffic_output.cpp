@@ -82,6 +82,8 @@ const char* EndingName(TrafficEnding ending) {
       return "rejected record";
     case TrafficEnding::kTooManyBuckets:
       return "too many buckets";
+    case TrafficEnding::kReadFailed:
+      return "read failed";
   }
   return "";
 }
@@ -187,6 +189,9 @@ std::string TrafficEndingText(const TrafficReport& report, const std::string& fi
       return "The calls span more than " + Number(kMaxGivenBars) + " buckets of " +
              std::string(BucketName(report.bucket)) + " (the record at file position " +
              Number(report.stopped_at) + " widened it past that); choose a larger --bucket" +
+             counted;
+    case TrafficEnding::kReadFailed:
+      return "The file could not be read after file position " + Number(report.stopped_at) +
              counted;
   }
   return "";

@@ -45,6 +45,8 @@ QString EndingText(const TrafficReport& report) {
       return "The record at file position " + at + " does not decode: counted up to there";
     case TrafficEnding::kTooManyBuckets:
       return "Too many buckets at file position " + at;
+    case TrafficEnding::kReadFailed:
+      return "The file could not be read after file position " + at + ": counted up to there";
   }
   return {};
 }
