@@ -43,7 +43,7 @@ void ExtractionRun::ShowSummary() {
   text += " Records Have Been Written from ";
   text += std::to_string(selected_file_count());
   text += selected_file_count() > 1 ? " Files" : " File";
-  ui_.ShowMessage(text, MessageStyle::kInformation, "Extraction Completed");
+  ui_.ShowMessage(text, MessageStyle::kInformation, kSummaryTitle);
 }
 
 void ExtractionRun::CloseRun() {

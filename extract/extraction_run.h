@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "decode/call_fields.h"
@@ -22,6 +23,9 @@
 #include "interaction/interaction_services.h"
 
 namespace kavu {
+
+// The title of the summary message that ends every run.
+inline constexpr std::string_view kSummaryTitle = "Extraction Completed";
 
 // What a run extracts, and where to.
 struct ExtractionRequest {

@@ -46,7 +46,8 @@ std::string FieldList() {
 
 std::string CliUsage() {
   const std::string last_slot = std::to_string(kPrintOptionCount - 1);
-  return "usage: kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop] FILE...\n"
+  return "usage: kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop]\n"
+         "                        [-q] [-r] FILE...\n"
          "       kavu-cli analyse FILE\n"
          "       kavu-cli --help | --version\n"
          "\n"
@@ -60,6 +61,10 @@ std::string CliUsage() {
          "\n"
          "  --on-invalid  answer to 'continue with other files?' when standard input is\n"
          "                not a terminal: continue (default) or stop\n"
+         "  -q, --quiet   no summary and no progress; faults and questions still show\n"
+         "  -r, --recursive\n"
+         "                a FILE that is a folder stands for its files sorted by name;\n"
+         "                -r takes in its sub-folders too\n"
          "analyse  prints the first and last call, the record count and the size of FILE\n"
          "\n" +
          FieldList() +
@@ -158,6 +163,10 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
         error = std::string("bad --read-chunk '") + v + "'";
         return std::nullopt;
       }
+    } else if (arg == "-q" || arg == "--quiet") {
+      options.quiet = true;
+    } else if (arg == "-r" || arg == "--recursive") {
+      options.recursive = true;
     } else {
       error = "unknown option '" + arg + "'";
       return std::nullopt;

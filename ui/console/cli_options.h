@@ -21,6 +21,10 @@ struct CliOptions {
   Answer on_invalid = Answer::kYes;  // continue = Yes, stop = No
   std::vector<std::string> files;
   size_t read_chunk = 0;  // --read-chunk BYTES; 0: the default
+
+  // Batch options of extract.
+  bool quiet = false;      // -q, --quiet: no summary and no progress
+  bool recursive = false;  // -r, --recursive: a folder FILE takes in its sub-folders too
 };
 
 // Parses argv; on a usage error returns nothing and sets error to what is wrong.

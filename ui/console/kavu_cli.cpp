@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analyse/report_cells.h"
 #include "program/program.h"
 #include "program/version.h"
 #include "ui/console/cli_options.h"
 #include "ui/console/console_services.h"
+#include "ui/console/input_folders.h"
+#include "ui/console/quiet_services.h"
 
 namespace {
 
@@ -21,9 +24,11 @@ constexpr int kExitUsage = 2;
 int RunExtract(const CliOptions& options) {
   ConsoleServices console(stderr, options.on_invalid);
   console.CatchInterrupts();
-  Program program(console);
+  QuietServices quiet(console);
+  Program program(options.quiet ? static_cast<InteractionServices&>(quiet) : console);
   if (options.read_chunk != 0) program.set_read_chunk_size(options.read_chunk);
-  ExtractStart start = program.ExtractClicked(options.output, options.fields, options.files);
+  const std::vector<std::string> files = ExpandInputFolders(options.files, options.recursive);
+  ExtractStart start = program.ExtractClicked(options.output, options.fields, files);
   const bool clean = start == ExtractStart::kRan && !console.saw_failure() && !console.cancelled();
   return clean ? kExitOk : kExitFailed;
 }
