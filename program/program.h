@@ -16,6 +16,7 @@
 #include "decode/record_scanner.h"
 #include "extract/extraction_bar.h"
 #include "extract/field_selection.h"
+#include "extract/output_format.h"
 #include "interaction/interaction_services.h"
 
 namespace kavu {
@@ -61,6 +62,9 @@ class Program {
   // Bytes fetched by one read-ahead of an input file (kavu-cli --read-chunk, benchmarks).
   void set_read_chunk_size(size_t bytes) { scanner_.set_chunk_size(bytes); }
 
+  // The format of the output of the runs from now on (kavu-cli --format); text by default.
+  void set_output_format(OutputFormat format) { format_ = format; }
+
   // Read-only views of the shared state, for tests.
   const RecordScanner& scanner() const { return scanner_; }
   const CallFields& fields() const { return fields_; }
@@ -72,6 +76,7 @@ class Program {
   CallFields fields_;
   ExtractionBar bar_;
   ExtractionRun* run_ = nullptr;  // the run in progress
+  OutputFormat format_ = OutputFormat::kText;
 };
 
 }  // namespace kavu

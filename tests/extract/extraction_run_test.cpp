@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/extract/extraction_fixture.h"
+#include "tests/fixtures/file_size_limit.h"
 
 namespace kavu {
 namespace {
@@ -466,27 +467,6 @@ TEST(ExtractionRun, AFailedWriteEndsTheRunCountingOnlyLinesThatReachedTheFile) {
     EXPECT_EQ(program.ui.status(), "") << c.name;
   }
 }
-
-// Limits the size of every file this process writes, as a full disk would, for as long as
-// it lives; writes beyond the limit fail instead of raising a signal.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    saved_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, saved_signal_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*saved_signal_)(int) = SIG_DFL;
-};
 
 TEST(ExtractionRun, AFailedWriteLeavesNoPartLineInTheFile) {
   FreshProgram program;

@@ -47,7 +47,7 @@ std::string FieldList() {
 std::string CliUsage() {
   const std::string last_slot = std::to_string(kPrintOptionCount - 1);
   return "usage: kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop]\n"
-         "                        [-q] [-r] FILE...\n"
+         "                        [--format FORMAT] [-q] [-r] FILE...\n"
          "       kavu-cli analyse FILE\n"
          "       kavu-cli --help | --version\n"
          "\n"
@@ -61,6 +61,8 @@ std::string CliUsage() {
          "\n"
          "  --on-invalid  answer to 'continue with other files?' when standard input is\n"
          "                not a terminal: continue (default) or stop\n"
+         "  --format      text (default; the lines above), csv (RFC 4180, a header row,\n"
+         "                UTF-8)\n"
          "  -q, --quiet   no summary and no progress; faults and questions still show\n"
          "  -r, --recursive\n"
          "                a FILE that is a folder stands for its files sorted by name;\n"
@@ -163,6 +165,15 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
         error = std::string("bad --read-chunk '") + v + "'";
         return std::nullopt;
       }
+    } else if (arg == "--format" && options.command == CliOptions::Command::kExtract) {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      const std::optional<OutputFormat> format = ParseOutputFormat(v);
+      if (!format) {
+        error = std::string("--format takes text or csv, not '") + v + "'";
+        return std::nullopt;
+      }
+      options.format = *format;
     } else if (arg == "-q" || arg == "--quiet") {
       options.quiet = true;
     } else if (arg == "-r" || arg == "--recursive") {

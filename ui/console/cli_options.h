@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "extract/field_selection.h"
+#include "extract/output_format.h"
 #include "interaction/interaction_services.h"
 
 namespace kavu {
@@ -25,6 +26,7 @@ struct CliOptions {
   // Batch options of extract.
   bool quiet = false;      // -q, --quiet: no summary and no progress
   bool recursive = false;  // -r, --recursive: a folder FILE takes in its sub-folders too
+  OutputFormat format = OutputFormat::kText;  // --format
 };
 
 // Parses argv; on a usage error returns nothing and sets error to what is wrong.

@@ -27,6 +27,7 @@ int RunExtract(const CliOptions& options) {
   QuietServices quiet(console);
   Program program(options.quiet ? static_cast<InteractionServices&>(quiet) : console);
   if (options.read_chunk != 0) program.set_read_chunk_size(options.read_chunk);
+  program.set_output_format(options.format);
   const std::vector<std::string> files = ExpandInputFolders(options.files, options.recursive);
   ExtractStart start = program.ExtractClicked(options.output, options.fields, files);
   const bool clean = start == ExtractStart::kRan && !console.saw_failure() && !console.cancelled();
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
       std::fputs(CliUsage().c_str(), stdout);
       return kExitOk;
     case CliOptions::Command::kVersion:
-      std::printf("kavu-cli %.*s\n", static_cast<int>(kProgramVersion.size()), kProgramVersion.data());
+      std::printf("kavu-cli %.*s\n", static_cast<int>(kProgramVersion.size()),
+                  kProgramVersion.data());
       return kExitOk;
     case CliOptions::Command::kExtract:
       return RunExtract(*options);

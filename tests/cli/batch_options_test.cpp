@@ -1,5 +1,5 @@
-// kavu-cli with folders among its FILE arguments (a folder's regular files sorted by name, -r
-// for its sub-folders) and with -q.
+// kavu-cli's batch options: folders among its FILE arguments (a folder's regular files sorted
+// by name, -r for its sub-folders), -q, and the names of --format.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -143,6 +143,17 @@ TEST(KavuCliQuiet, NoSummaryWhileFaultsAndQuestionsStillShow) {
       EXPECT_EQ(result.err, c.err) << c.name << ' ' << option;
       EXPECT_EQ(result.out, "14:05:01\r\n") << c.name << ' ' << option;
     }
+  }
+}
+
+TEST(KavuCliFormats, AnUnknownFormatIsAUsageError) {
+  TempDir dir;
+  const std::string input = Put(dir, "a", 1);
+  for (const char* format : {"xml", "", "CSV", "json"}) {
+    const CliResult result = RunCli(dir, {"extract", "--format", format, input});
+    EXPECT_EQ(result.status, 2) << format;
+    EXPECT_NE(result.err.find("--format takes"), std::string::npos) << format;
+    EXPECT_EQ(result.out, "") << format;
   }
 }
 

@@ -1,0 +1,18 @@
+#include "extract/call_output.h"
+
+#include "extract/csv_lines.h"
+#include "extract/line_call_output.h"
+
+namespace kavu {
+
+std::unique_ptr<CallOutput> MakeCallOutput(OutputFormat format, const SelectedFields& selected) {
+  switch (format) {
+    case OutputFormat::kText:
+      return std::make_unique<TextLineOutput>(selected);
+    case OutputFormat::kCsv:
+      return std::make_unique<CsvLineOutput>(selected);
+  }
+  return nullptr;
+}
+
+}  // namespace kavu

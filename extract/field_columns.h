@@ -1,0 +1,64 @@
+// The field table of the formats that name their fields (the csv header, the jsonl keys, the
+// sqlite columns): for each selectable slot its key in snake_case and whether its text is a
+// number. Keys and kinds come from this fixed table only, never from the input.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "decode/call_fields.h"
+#include "extract/field_selection.h"
+#include "extract/print_options.h"
+
+namespace kavu {
+
+// kNumber: the slot holds a whole number (its decimal digits). kText: any other text, digit
+// strings among them (telephone numbers keep their leading zeros and hexadecimal letters),
+// and the trunks, which are a number or two numbers joined by "-".
+enum class ColumnKind { kNumber, kText };
+
+struct FieldColumn {
+  FieldSlot slot;
+  std::string_view key;
+  ColumnKind kind;
+};
+
+inline constexpr std::array<FieldColumn, kPrintOptionCount> kFieldColumns = {{
+    {slot::kSerialNumber, "serial_number", ColumnKind::kNumber},
+    {slot::kDate, "date", ColumnKind::kText},
+    {slot::kTime, "time", ColumnKind::kText},
+    {slot::kCallingId, "calling_id", ColumnKind::kText},
+    {slot::kCalledId, "called_id", ColumnKind::kText},
+    {slot::kDuration, "duration", ColumnKind::kNumber},
+    {slot::kUnits, "units", ColumnKind::kNumber},
+    {slot::kOgTgp, "og_tgp", ColumnKind::kText},
+    {slot::kIcTgp, "ic_tgp", ColumnKind::kText},
+    {slot::kOgTrunk, "og_trunk", ColumnKind::kText},
+    {slot::kIcTrunk, "ic_trunk", ColumnKind::kText},
+    {slot::kConnId, "conn_id", ColumnKind::kNumber},
+    {slot::kZone, "zone", ColumnKind::kNumber},
+    {slot::kChb, "chb", ColumnKind::kNumber},
+    {slot::kCallingCat, "calling_cat", ColumnKind::kNumber},
+    {slot::kTrafficCause, "traffic_cause", ColumnKind::kNumber},
+    {slot::kServiceIndic, "service_indic", ColumnKind::kNumber},
+    {slot::kBGroupId, "b_group_id", ColumnKind::kText},
+    {slot::kAddlCallInfo, "addl_call_info", ColumnKind::kText},
+    {slot::kThirdPartyDigit, "third_party_digit", ColumnKind::kText},
+}};
+
+constexpr bool ColumnsFollowThePrintOptions() {
+  for (int i = 0; i < kPrintOptionCount; ++i)
+    if (kFieldColumns[i].slot != i || kPrintOptions[i].slot != i) return false;
+  return true;
+}
+static_assert(ColumnsFollowThePrintOptions(), "both tables are indexed by slot");
+
+// The slots that each call prints, in order: entries 1 .. count of the selection, or slot 0
+// (Serial Number) alone when nothing is selected, as a text line prints them.
+inline std::span<const FieldSlot> PrintedSlots(const SelectedFields& selected) {
+  if (selected.count == 0) return {selected.entries.data(), 1};
+  return {selected.entries.data() + 1, static_cast<size_t>(selected.count)};
+}
+
+}  // namespace kavu
