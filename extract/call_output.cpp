@@ -1,6 +1,7 @@
 #include "extract/call_output.h"
 
 #include "extract/csv_lines.h"
+#include "extract/jsonl_lines.h"
 #include "extract/line_call_output.h"
 
 namespace kavu {
@@ -11,6 +12,8 @@ std::unique_ptr<CallOutput> MakeCallOutput(OutputFormat format, const SelectedFi
       return std::make_unique<TextLineOutput>(selected);
     case OutputFormat::kCsv:
       return std::make_unique<CsvLineOutput>(selected);
+    case OutputFormat::kJsonLines:
+      return std::make_unique<JsonLineOutput>(selected);
   }
   return nullptr;
 }

@@ -8,25 +8,26 @@
 #include "extract/field_columns.h"
 #include "extract/latin1_utf8.h"
 #include "extract/print_options.h"
+#include "extract/special_bytes.h"
 
 namespace kavu {
 
 namespace {
 
-// What a byte of a value asks of it: nothing, quotes around the value (a comma, CR or LF),
-// quotes and doubling (a double quote), or two bytes in UTF-8 (above 0x7F).
-enum ByteNeed : unsigned char { kAsItIs, kQuotes, kDoubled, kTwoBytes };
+// What a byte of a value asks of it: nothing, or quotes around the value (a comma, a double
+// quote, CR or LF). A double quote is also doubled, and a byte above 0x7F takes two bytes.
+enum ByteNeed : unsigned char { kAsItIs, kQuotes };
 
 constexpr std::array<ByteNeed, 256> MakeByteNeeds() {
   std::array<ByteNeed, 256> needs{};
-  for (int c = 0x80; c < 256; ++c) needs[c] = kTwoBytes;
-  needs[','] = needs['\r'] = needs['\n'] = kQuotes;
-  needs['"'] = kDoubled;
+  needs[','] = needs['\r'] = needs['\n'] = needs['"'] = kQuotes;
   return needs;
 }
 constexpr std::array<ByteNeed, 256> kByteNeeds = MakeByteNeeds();
 
-char* WriteQuotedOrWide(std::string_view text, bool quoted, char* out) {
+char* WriteQuotedOrWide(std::string_view text, char* out) {
+  bool quoted = false;
+  for (const char c : text) quoted |= kByteNeeds[static_cast<unsigned char>(c)] == kQuotes;
   if (quoted) *out++ = '"';
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
@@ -37,19 +38,15 @@ char* WriteQuotedOrWide(std::string_view text, bool quoted, char* out) {
   return out;
 }
 
-char* WriteCsvValue(std::string_view text, char* out) {
-  bool quoted = false;
-  bool plain = true;
-  for (const char c : text) {
-    const ByteNeed need = kByteNeeds[static_cast<unsigned char>(c)];
-    quoted |= need == kQuotes || need == kDoubled;
-    plain &= need == kAsItIs;
+// The field of slot s. Only the file's own bytes may need quotes or a second byte; every
+// other text is copied as the text line copies it.
+[[gnu::always_inline]] inline char* WriteCsvField(const CallFields& fields, FieldSlot s,
+                                                  char* out) {
+  if (kFieldColumns[s].kind == ColumnKind::kBytes) {
+    const std::string_view text = fields.PrintedText(s);
+    if (HasCsvSpecialBytes(text)) return WriteQuotedOrWide(text, out);
   }
-  if (plain) [[likely]] {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
-  }
-  return WriteQuotedOrWide(text, quoted, out);
+  return fields.CopyPrintedText(s, out);
 }
 
 }  // namespace
@@ -58,17 +55,17 @@ char* FormatCsvHeader(const SelectedFields& selected, char* out) {
   const std::span<const FieldSlot> slots = PrintedSlots(selected);
   for (size_t i = 0; i < slots.size(); ++i) {
     if (i != 0) *out++ = ',';
-    out = WriteCsvValue(kPrintOptions[slots[i]].caption, out);
+    out = WriteQuotedOrWide(kPrintOptions[slots[i]].caption, out);
   }
   return out;
 }
 
 char* FormatCsvLine(const CallFields& fields, const SelectedFields& selected, char* out) {
   const std::span<const FieldSlot> slots = PrintedSlots(selected);
-  out = WriteCsvValue(fields.PrintedText(slots[0]), out);
+  out = WriteCsvField(fields, slots[0], out);
   for (size_t i = 1; i < slots.size(); ++i) {
     *out++ = ',';
-    out = WriteCsvValue(fields.PrintedText(slots[i]), out);
+    out = WriteCsvField(fields, slots[i], out);
   }
   return out;
 }

@@ -1,6 +1,6 @@
 // The field table of the formats that name their fields (the csv header, the jsonl keys, the
-// sqlite columns): for each selectable slot its key in snake_case and whether its text is a
-// number. Keys and kinds come from this fixed table only, never from the input.
+// sqlite columns): for each selectable slot its key in snake_case and what its text is made
+// of. Keys and kinds come from this fixed table only, never from the input.
 #pragma once
 
 #include <array>
@@ -13,10 +13,14 @@
 
 namespace kavu {
 
-// kNumber: the slot holds a whole number (its decimal digits). kText: any other text, digit
-// strings among them (telephone numbers keep their leading zeros and hexadecimal letters),
-// and the trunks, which are a number or two numbers joined by "-".
-enum class ColumnKind { kNumber, kText };
+// What a slot's text is made of, as the record header and the package handlers write it:
+//   kNumber  a whole number, its decimal digits;
+//   kDigits  digits, the hexadecimal letters A-F and the separators "-" and ":" alone: dates,
+//            times, telephone numbers (leading zeros and letters stay, so they are no
+//            numbers), and the trunks, a number or two numbers joined by "-";
+//   kBytes   the file's own bytes, any of them (the six characters of a trunk group).
+// Only a kBytes text can hold a byte that a format must quote, escape or widen.
+enum class ColumnKind { kNumber, kDigits, kBytes };
 
 struct FieldColumn {
   FieldSlot slot;
@@ -26,25 +30,25 @@ struct FieldColumn {
 
 inline constexpr std::array<FieldColumn, kPrintOptionCount> kFieldColumns = {{
     {slot::kSerialNumber, "serial_number", ColumnKind::kNumber},
-    {slot::kDate, "date", ColumnKind::kText},
-    {slot::kTime, "time", ColumnKind::kText},
-    {slot::kCallingId, "calling_id", ColumnKind::kText},
-    {slot::kCalledId, "called_id", ColumnKind::kText},
+    {slot::kDate, "date", ColumnKind::kDigits},
+    {slot::kTime, "time", ColumnKind::kDigits},
+    {slot::kCallingId, "calling_id", ColumnKind::kDigits},
+    {slot::kCalledId, "called_id", ColumnKind::kDigits},
     {slot::kDuration, "duration", ColumnKind::kNumber},
     {slot::kUnits, "units", ColumnKind::kNumber},
-    {slot::kOgTgp, "og_tgp", ColumnKind::kText},
-    {slot::kIcTgp, "ic_tgp", ColumnKind::kText},
-    {slot::kOgTrunk, "og_trunk", ColumnKind::kText},
-    {slot::kIcTrunk, "ic_trunk", ColumnKind::kText},
+    {slot::kOgTgp, "og_tgp", ColumnKind::kBytes},
+    {slot::kIcTgp, "ic_tgp", ColumnKind::kBytes},
+    {slot::kOgTrunk, "og_trunk", ColumnKind::kDigits},
+    {slot::kIcTrunk, "ic_trunk", ColumnKind::kDigits},
     {slot::kConnId, "conn_id", ColumnKind::kNumber},
     {slot::kZone, "zone", ColumnKind::kNumber},
     {slot::kChb, "chb", ColumnKind::kNumber},
     {slot::kCallingCat, "calling_cat", ColumnKind::kNumber},
     {slot::kTrafficCause, "traffic_cause", ColumnKind::kNumber},
     {slot::kServiceIndic, "service_indic", ColumnKind::kNumber},
-    {slot::kBGroupId, "b_group_id", ColumnKind::kText},
-    {slot::kAddlCallInfo, "addl_call_info", ColumnKind::kText},
-    {slot::kThirdPartyDigit, "third_party_digit", ColumnKind::kText},
+    {slot::kBGroupId, "b_group_id", ColumnKind::kDigits},
+    {slot::kAddlCallInfo, "addl_call_info", ColumnKind::kDigits},
+    {slot::kThirdPartyDigit, "third_party_digit", ColumnKind::kDigits},
 }};
 
 constexpr bool ColumnsFollowThePrintOptions() {

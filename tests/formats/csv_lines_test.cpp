@@ -86,7 +86,8 @@ TEST(CsvLines, TheLongestValuesFitTheRoom) {
   PrintOptionStates all{};
   all.fill(CheckState::kChecked);
   const std::string row = Row(fields, all);
-  EXPECT_EQ(row.size(), kPrintOptionCount * (2 * quotes.size() + 3) - 1);
+  EXPECT_NE(row.find("\"" + std::string(2 * quotes.size(), '"') + "\""), std::string::npos)
+      << "a trunk group of quotes, each doubled";
   EXPECT_LE(row.size() + 2, kLongestCsvLine);
 }
 

@@ -23,6 +23,7 @@ struct Format {
 
 const Format kFormats[] = {
     {"csv", OutputFormat::kCsv, 1},
+    {"jsonl", OutputFormat::kJsonLines, 0},
 };
 
 // The lines of a line format's file, header included; -1 when it ends inside a line.

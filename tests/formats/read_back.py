@@ -71,7 +71,6 @@ def main():
     except (Mismatch, ValueError, csv.Error) as error:
         print(f"{fmt} {output}: {error}", file=sys.stderr)
         return 1
-    print(f"{fmt} {output}: {len(calls)} calls as in the text lines")
     return 0
 
 

@@ -62,7 +62,7 @@ std::string CliUsage() {
          "  --on-invalid  answer to 'continue with other files?' when standard input is\n"
          "                not a terminal: continue (default) or stop\n"
          "  --format      text (default; the lines above), csv (RFC 4180, a header row,\n"
-         "                UTF-8)\n"
+         "                UTF-8) or jsonl (a JSON object per call and line, UTF-8)\n"
          "  -q, --quiet   no summary and no progress; faults and questions still show\n"
          "  -r, --recursive\n"
          "                a FILE that is a folder stands for its files sorted by name;\n"
@@ -170,7 +170,7 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
       if (!v) return std::nullopt;
       const std::optional<OutputFormat> format = ParseOutputFormat(v);
       if (!format) {
-        error = std::string("--format takes text or csv, not '") + v + "'";
+        error = std::string("--format takes text, csv or jsonl, not '") + v + "'";
         return std::nullopt;
       }
       options.format = *format;
