@@ -86,8 +86,10 @@ void ExtractionRun::FinishRecordAndMoveBar() {
 
 bool ExtractionRun::WriteFormattedCall() {
   if (fields_.IsEmpty(slot::kTime)) return true;
-  fields_.SetNumber(slot::kSerialNumber, static_cast<uint64_t>(++records_written_));
-  formatted_->WriteCall(fields_);
+  if (request_.filter.Keeps(fields_)) {
+    fields_.SetNumber(slot::kSerialNumber, static_cast<uint64_t>(++records_written_));
+    formatted_->WriteCall(fields_);
+  }
   FinishRecordAndMoveBar();
   return !formatted_->failed();
 }
@@ -125,7 +127,7 @@ void ExtractionRun::ExtractFile() {
       running_ = false;
       return;
     }
-    if (formatted_) {  // a format other than text
+    if (formatted_) {  // a format other than text, or a filter
       if (!WriteFormattedCall()) return ConfirmCancel();
     } else if (!fields_.IsEmpty(slot::kTime)) {
       WriteRecordLine();

@@ -18,6 +18,7 @@
 #include "decode/call_fields.h"
 #include "decode/record_scanner.h"
 #include "decode/verdict.h"
+#include "extract/call_filter.h"
 #include "extract/call_output.h"
 #include "extract/extraction_bar.h"
 #include "extract/field_selection.h"
@@ -38,9 +39,11 @@ struct ExtractionRequest {
 
   // The format of the output; every format writes the same calls in the same order.
   OutputFormat format = OutputFormat::kText;
+  // Which of the calls the run writes; by default every call.
+  CallFilter filter = {};
   // True for the text lines of every call, which the run writes on its own plain path; any
   // other output goes through a CallOutput.
-  bool writes_plain_text() const { return format == OutputFormat::kText; }
+  bool writes_plain_text() const { return format == OutputFormat::kText && !filter.active(); }
 };
 
 class ExtractionRun {
@@ -78,8 +81,8 @@ class ExtractionRun {
   void WriteRecordLine();
   // After a printed line: empties slots 2 to 19 and moves the bar to the step reached.
   void FinishRecordAndMoveBar();
-  // The output of a run that does not write plain text: writes the call when it has a time,
-  // then finishes the record. Returns false once writing has failed.
+  // The output of a run that does not write plain text: writes the call when it has a time
+  // and the filter keeps it, then finishes the record. Returns false once writing has failed.
   bool WriteFormattedCall();
   // The output the run writes to: the CallOutput when there is one, else the text file.
   bool OpenOutput();

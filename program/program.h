@@ -10,10 +10,12 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "decode/call_fields.h"
 #include "decode/record_scanner.h"
+#include "extract/call_filter.h"
 #include "extract/extraction_bar.h"
 #include "extract/field_selection.h"
 #include "extract/output_format.h"
@@ -64,6 +66,8 @@ class Program {
 
   // The format of the output of the runs from now on (kavu-cli --format); text by default.
   void set_output_format(OutputFormat format) { format_ = format; }
+  // Which calls the runs from now on write (kavu-cli --since, --until, --calling, --called).
+  void set_call_filter(CallFilter filter) { filter_ = std::move(filter); }
 
   // Read-only views of the shared state, for tests.
   const RecordScanner& scanner() const { return scanner_; }
@@ -77,6 +81,7 @@ class Program {
   ExtractionBar bar_;
   ExtractionRun* run_ = nullptr;  // the run in progress
   OutputFormat format_ = OutputFormat::kText;
+  CallFilter filter_;
 };
 
 }  // namespace kavu

@@ -1,5 +1,5 @@
 // kavu-cli's batch options: folders among its FILE arguments (a folder's regular files sorted
-// by name, -r for its sub-folders), -q, and the names of --format.
+// by name, -r for its sub-folders), -q, the names of --format and the values of the filters.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -155,6 +155,25 @@ TEST(KavuCliFormats, AnUnknownFormatIsAUsageError) {
     EXPECT_NE(result.err.find("--format takes"), std::string::npos) << format;
     EXPECT_EQ(result.out, "") << format;
   }
+}
+
+TEST(KavuCliFilters, BadBoundsAndPrefixesAreUsageErrors) {
+  TempDir dir;
+  const std::string input = Put(dir, "a", 1);
+  const std::vector<std::vector<std::string>> cases = {
+      {"--since", "2008-13-01"}, {"--until", "yesterday"}, {"--since", "2008-09-30 14:05"},
+      {"--calling", "+49"},      {"--called", ""},         {"--until"},
+  };
+  for (const std::vector<std::string>& option : cases) {
+    std::vector<std::string> args{"extract", input};
+    args.insert(args.begin() + 1, option.begin(), option.end());
+    const CliResult result = RunCli(dir, args);
+    EXPECT_EQ(result.status, 2) << option[0];
+    EXPECT_EQ(result.out, "") << option[0];
+  }
+  const CliResult kept =
+      RunCli(dir, {"extract", "-f", "2", "--since", "2008-09-30", "--calling", "12", "--", input});
+  EXPECT_EQ(kept.out, "14:05:01\r\n");
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ std::string FieldList() {
 std::string CliUsage() {
   const std::string last_slot = std::to_string(kPrintOptionCount - 1);
   return "usage: kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop]\n"
-         "                        [--format FORMAT] [-q] [-r] FILE...\n"
+         "                        [--format FORMAT] [--since T] [--until T]\n"
+         "                        [--calling PREFIX] [--called PREFIX] [-q] [-r] FILE...\n"
          "       kavu-cli analyse FILE\n"
          "       kavu-cli --help | --version\n"
          "\n"
@@ -63,6 +64,11 @@ std::string CliUsage() {
          "                not a terminal: continue (default) or stop\n"
          "  --format      text (default; the lines above), csv (RFC 4180, a header row,\n"
          "                UTF-8) or jsonl (a JSON object per call and line, UTF-8)\n"
+         "  --since T, --until T\n"
+         "                only the calls from T on / before T (T: YYYY-MM-DD or\n"
+         "                'YYYY-MM-DD HH:MM:SS'); serial numbers count the calls written\n"
+         "  --calling PREFIX, --called PREFIX\n"
+         "                only the calls whose calling / called number starts with PREFIX\n"
          "  -q, --quiet   no summary and no progress; faults and questions still show\n"
          "  -r, --recursive\n"
          "                a FILE that is a folder stands for its files sorted by name;\n"
@@ -174,6 +180,24 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
         return std::nullopt;
       }
       options.format = *format;
+    } else if (arg == "--since" || arg == "--until") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      const std::optional<std::string> bound = ParseFilterTime(v);
+      if (!bound) {
+        error = arg + " takes YYYY-MM-DD or 'YYYY-MM-DD HH:MM:SS', not '" + v + "'";
+        return std::nullopt;
+      }
+      (arg == "--since" ? options.filter.since : options.filter.until) = *bound;
+    } else if (arg == "--calling" || arg == "--called") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      const std::optional<std::string> prefix = ParseNumberPrefix(v);
+      if (!prefix) {
+        error = arg + " takes the first digits of a number (0-9, A-F), not '" + v + "'";
+        return std::nullopt;
+      }
+      (arg == "--calling" ? options.filter.calling_prefix : options.filter.called_prefix) = *prefix;
     } else if (arg == "-q" || arg == "--quiet") {
       options.quiet = true;
     } else if (arg == "-r" || arg == "--recursive") {

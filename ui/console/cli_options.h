@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "extract/call_filter.h"
 #include "extract/field_selection.h"
 #include "extract/output_format.h"
 #include "interaction/interaction_services.h"
@@ -27,6 +28,7 @@ struct CliOptions {
   bool quiet = false;      // -q, --quiet: no summary and no progress
   bool recursive = false;  // -r, --recursive: a folder FILE takes in its sub-folders too
   OutputFormat format = OutputFormat::kText;  // --format
+  CallFilter filter;                          // --since, --until, --calling, --called
 };
 
 // Parses argv; on a usage error returns nothing and sets error to what is wrong.

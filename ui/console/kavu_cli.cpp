@@ -28,6 +28,7 @@ int RunExtract(const CliOptions& options) {
   Program program(options.quiet ? static_cast<InteractionServices&>(quiet) : console);
   if (options.read_chunk != 0) program.set_read_chunk_size(options.read_chunk);
   program.set_output_format(options.format);
+  program.set_call_filter(options.filter);
   const std::vector<std::string> files = ExpandInputFolders(options.files, options.recursive);
   ExtractStart start = program.ExtractClicked(options.output, options.fields, files);
   const bool clean = start == ExtractStart::kRan && !console.saw_failure() && !console.cancelled();
