@@ -3,6 +3,7 @@
 #include "extract/csv_lines.h"
 #include "extract/jsonl_lines.h"
 #include "extract/line_call_output.h"
+#include "extract/sqlite_call_output.h"
 
 namespace kavu {
 
@@ -14,6 +15,8 @@ std::unique_ptr<CallOutput> MakeCallOutput(OutputFormat format, const SelectedFi
       return std::make_unique<CsvLineOutput>(selected);
     case OutputFormat::kJsonLines:
       return std::make_unique<JsonLineOutput>(selected);
+    case OutputFormat::kSqlite:
+      return std::make_unique<SqliteCallOutput>(selected);
   }
   return nullptr;
 }

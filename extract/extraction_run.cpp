@@ -164,7 +164,10 @@ void ExtractionRun::ExtractFiles() {
     bar_.StartFile(scanner_.file_size(), bar_max);
     if (formatted_) formatted_->StartFile(path, scanner_.file_size());
     ExtractFile();
-    if (formatted_) formatted_->EndFile();
+    if (formatted_) {
+      formatted_->EndFile();
+      if (formatted_->failed()) ConfirmCancel();  // a file's calls that could not be kept
+    }
     if (stop_answer_ == Answer::kNo) break;
     const bool more_files = i + 1 < selected_file_count();
     if (!OutputIsOpen() && more_files) break;  // a rejection closed every file

@@ -7,11 +7,14 @@
 KEYS are the selected fields' keys in order, separated by commas. Each call must have one
 field per key, of the right type where the format has types, and the fields written back as
 the text lines write them (joined by commas, each character one Latin-1 byte, CR LF after
-each call) must give TEXT byte for byte. Exit status 0 when they do; 1, with the first
+each call) must give TEXT byte for byte. A database must also have a column per key (INTEGER
+for a number, TEXT otherwise) and source_file, empty fields as NULL, and a files row for
+each source file that counts its calls. Exit status 0 when they do; 1, with the first
 difference on standard error, when they don't.
 """
 import csv
 import json
+import sqlite3
 import sys
 
 NUMBER_KEYS = {"serial_number", "duration", "units", "conn_id", "zone", "chb", "calling_cat",
@@ -53,7 +56,29 @@ def jsonl_calls(path, keys):
     return calls
 
 
-READERS = {"csv": csv_calls, "jsonl": jsonl_calls}
+def sqlite_calls(path, keys):
+    with sqlite3.connect(f"file:{path}?mode=ro", uri=True) as db:
+        columns = [(name, kind) for _, name, kind, *_ in db.execute("PRAGMA table_info(calls)")]
+        wanted = [(key, "INTEGER" if key in NUMBER_KEYS else "TEXT") for key in keys]
+        if columns != wanted + [("source_file", "TEXT")]:
+            raise Mismatch(f"columns {columns}, not {wanted} and source_file")
+        names = ", ".join(f'"{key}"' for key in keys)
+        rows = db.execute(f"SELECT {names}, source_file FROM calls ORDER BY rowid").fetchall()
+        files = dict(db.execute("SELECT path, records_written FROM files"))
+    calls, per_file = [], {}
+    for number, row in enumerate(rows, 1):
+        for key, value in zip(keys, row):
+            wanted = int if key in NUMBER_KEYS else str
+            if value is not None and (type(value) is not wanted or value == ""):
+                raise Mismatch(f"row {number}: {key} is {value!r}")
+        per_file[row[-1]] = per_file.get(row[-1], 0) + 1
+        calls.append(["" if value is None else str(value) for value in row[:-1]])
+    if any(files.get(source) != count for source, count in per_file.items()):
+        raise Mismatch(f"files counts {files}, the calls {per_file}")
+    return calls
+
+
+READERS = {"csv": csv_calls, "jsonl": jsonl_calls, "sqlite": sqlite_calls}
 
 
 def main():
@@ -68,7 +93,7 @@ def main():
                       min(len(written_back), len(lines)))
             raise Mismatch(f"differs from the text lines at byte {at}: "
                            f"{written_back[at - 40:at + 40]!r} against {lines[at - 40:at + 40]!r}")
-    except (Mismatch, ValueError, csv.Error) as error:
+    except (Mismatch, ValueError, csv.Error, sqlite3.Error) as error:
         print(f"{fmt} {output}: {error}", file=sys.stderr)
         return 1
     return 0

@@ -106,7 +106,7 @@ TEST_P(ReadBack, AGeneratedFile) { ExpectReadBackAsText(dir_.Write("generated", 
 
 TEST_P(ReadBack, AMessyFile) { ExpectReadBackAsText(dir_.Write("messy", MessyFile())); }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ReadBack, testing::Values("csv", "jsonl"));
+INSTANTIATE_TEST_SUITE_P(Formats, ReadBack, testing::Values("csv", "jsonl", "sqlite"));
 
 }  // namespace
 }  // namespace kavu

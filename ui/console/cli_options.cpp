@@ -63,7 +63,8 @@ std::string CliUsage() {
          "  --on-invalid  answer to 'continue with other files?' when standard input is\n"
          "                not a terminal: continue (default) or stop\n"
          "  --format      text (default; the lines above), csv (RFC 4180, a header row,\n"
-         "                UTF-8) or jsonl (a JSON object per call and line, UTF-8)\n"
+         "                UTF-8), jsonl (a JSON object per call and line, UTF-8) or sqlite\n"
+         "                (tables calls and files in the database -o FILE.db; needs -o)\n"
          "  --since T, --until T\n"
          "                only the calls from T on / before T (T: YYYY-MM-DD or\n"
          "                'YYYY-MM-DD HH:MM:SS'); serial numbers count the calls written\n"
@@ -176,7 +177,7 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
       if (!v) return std::nullopt;
       const std::optional<OutputFormat> format = ParseOutputFormat(v);
       if (!format) {
-        error = std::string("--format takes text, csv or jsonl, not '") + v + "'";
+        error = std::string("--format takes text, csv, jsonl or sqlite, not '") + v + "'";
         return std::nullopt;
       }
       options.format = *format;
@@ -209,6 +210,10 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
   }
   if (options.command == CliOptions::Command::kExtract && options.files.empty()) {
     error = "extract needs at least one FILE";
+    return std::nullopt;
+  }
+  if (options.output == "-" && !CanWriteToStandardOutput(options.format)) {
+    error = "--format sqlite writes a database file: give it with -o FILE.db";
     return std::nullopt;
   }
   if (options.command == CliOptions::Command::kAnalyse && options.files.size() != 1) {
