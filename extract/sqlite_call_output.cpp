@@ -125,6 +125,8 @@ void SqliteCallOutput::Fail() {
 bool SqliteCallOutput::Close() {
   if (!is_open()) return !failed_;
   EndFile();
+  const std::string index = IndexCallsSql(selected_);
+  if (!failed_ && !index.empty() && !db_.Execute(index)) Fail();
   insert_call_.Finalize();
   insert_file_.Finalize();
   db_.Close();

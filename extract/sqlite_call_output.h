@@ -3,7 +3,8 @@
 // when the run starts, as a text output is emptied; other tables of the file stay. The calls
 // of each input file are inserted in one transaction, with that file's row in files, so a
 // failed write (a full disk) takes back only the file being written: calls_written() counts
-// the calls of the files committed, which are exactly those in the database. A number field
+// the calls of the files committed, which are exactly those in the database. The index on
+// date and time is made when the output is closed, over all the calls. A number field
 // is stored as an integer, every other field as text in UTF-8 (the file's bytes taken as
 // Latin-1), an empty field as NULL. There is no standard output for a database.
 #pragma once

@@ -28,8 +28,9 @@ void SqliteStatement::Finalize() {
 bool SqliteDatabase::Open(const std::string& path) {
   Close();
   sqlite3* db = nullptr;
-  const int result =
-      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // One thread uses the connection: it needs no locks of its own.
+  const int result = sqlite3_open_v2(
+      path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (result != SQLITE_OK) {
     sqlite3_close(db);  // a handle is returned even when the open failed
     return false;

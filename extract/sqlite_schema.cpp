@@ -39,17 +39,19 @@ std::string DateTimeColumns(const SelectedFields& selected) {
 }  // namespace
 
 std::string ReplaceTablesSql(const SelectedFields& selected) {
-  std::string sql =
-      "DROP TABLE IF EXISTS calls;\n"
-      "DROP TABLE IF EXISTS files;\n"
-      "CREATE TABLE calls (" +
-      CallsColumns(selected) +
-      ");\n"
-      "CREATE TABLE files (path TEXT, size INTEGER, records_written INTEGER, "
-      "first_call_time TEXT, last_call_time TEXT);\n";
+  return "DROP TABLE IF EXISTS calls;\n"
+         "DROP TABLE IF EXISTS files;\n"
+         "CREATE TABLE calls (" +
+         CallsColumns(selected) +
+         ");\n"
+         "CREATE TABLE files (path TEXT, size INTEGER, records_written INTEGER, "
+         "first_call_time TEXT, last_call_time TEXT);\n";
+}
+
+std::string IndexCallsSql(const SelectedFields& selected) {
   const std::string indexed = DateTimeColumns(selected);
-  if (!indexed.empty()) sql += "CREATE INDEX calls_date_time ON calls (" + indexed + ");\n";
-  return sql;
+  if (indexed.empty()) return {};
+  return "CREATE INDEX calls_date_time ON calls (" + indexed + ")";
 }
 
 std::string InsertCallSql(const SelectedFields& selected) {

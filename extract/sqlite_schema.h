@@ -16,6 +16,11 @@ namespace kavu {
 // Drops calls and files (with their index) and creates them anew for the selected fields.
 std::string ReplaceTablesSql(const SelectedFields& selected);
 
+// Creates the index of calls on date and time, those of them that are selected; empty when
+// neither is. Made once the calls are in: building it at once is much faster than keeping
+// it up to date with every call of a file out of time order.
+std::string IndexCallsSql(const SelectedFields& selected);
+
 // INSERT INTO calls: parameter i (1 .. n) is the i-th printed slot of the selection, and
 // parameter n + 1 the source file.
 std::string InsertCallSql(const SelectedFields& selected);
