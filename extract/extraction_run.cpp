@@ -19,7 +19,14 @@ constexpr std::string_view kErrorTitle = "ERROR";
 
 ExtractionRun::ExtractionRun(InteractionServices& ui, RecordScanner& scanner, CallFields& fields,
                              ExtractionBar& bar, ExtractionRequest request)
-    : ui_(ui), scanner_(scanner), fields_(fields), bar_(bar), request_(std::move(request)) {}
+    : ui_(ui),
+      scanner_(scanner),
+      fields_(fields),
+      bar_(bar),
+      request_(std::move(request)),
+      formatted_(request_.writes_plain_text()
+                     ? nullptr
+                     : MakeCallOutput(request_.format, request_.selected_fields)) {}
 
 void ExtractionRun::ConfirmCancel() {
   scanner_.StopScan();
@@ -29,6 +36,7 @@ void ExtractionRun::ConfirmCancel() {
 
 bool ExtractionRun::CloseAllFiles() {
   scanner_.Close();
+  if (formatted_) return formatted_->Close();
   return output_.Close();
 }
 
@@ -43,14 +51,14 @@ void ExtractionRun::ShowSummary() {
   text += " Records Have Been Written from ";
   text += std::to_string(selected_file_count());
   text += selected_file_count() > 1 ? " Files" : " File";
-  ui_.ShowMessage(text, MessageStyle::kInformation, "Extraction Completed");
+  ui_.ShowMessage(text, MessageStyle::kInformation, kSummaryTitle);
 }
 
 void ExtractionRun::CloseRun() {
   CloseAllFiles();
-  if (output_.failed()) {
+  if (OutputFailed()) {
     ShowError("Cannot write to the output file ", request_.output_path);
-    records_written_ = output_.lines_written();
+    records_written_ = CallsThatReachedTheFile();
   }
 }
 
@@ -76,6 +84,32 @@ void ExtractionRun::FinishRecordAndMoveBar() {
   bar_.Advance(ui_, scanner_.file_position());
 }
 
+bool ExtractionRun::WriteFormattedCall() {
+  if (fields_.IsEmpty(slot::kTime)) return true;
+  if (request_.filter.Keeps(fields_)) {
+    fields_.SetNumber(slot::kSerialNumber, static_cast<uint64_t>(++records_written_));
+    formatted_->WriteCall(fields_);
+  }
+  FinishRecordAndMoveBar();
+  return !formatted_->failed();
+}
+
+bool ExtractionRun::OpenOutput() {
+  return formatted_ ? formatted_->Open(request_.output_path) : output_.Open(request_.output_path);
+}
+
+bool ExtractionRun::OutputIsOpen() const {
+  return formatted_ ? formatted_->is_open() : output_.is_open();
+}
+
+bool ExtractionRun::OutputFailed() const {
+  return formatted_ ? formatted_->failed() : output_.failed();
+}
+
+int64_t ExtractionRun::CallsThatReachedTheFile() const {
+  return formatted_ ? formatted_->calls_written() : output_.lines_written();
+}
+
 void ExtractionRun::ExtractFile() {
   for (;;) {
     running_ = true;
@@ -93,7 +127,9 @@ void ExtractionRun::ExtractFile() {
       running_ = false;
       return;
     }
-    if (!fields_.IsEmpty(slot::kTime)) {
+    if (formatted_) {  // a format other than text, or a filter
+      if (!WriteFormattedCall()) return ConfirmCancel();
+    } else if (!fields_.IsEmpty(slot::kTime)) {
       WriteRecordLine();
       FinishRecordAndMoveBar();
       if (output_.failed()) return ConfirmCancel();
@@ -110,7 +146,7 @@ void ExtractionRun::ExtractFiles() {
     ShowError("The output file is one of the input files: ", *clash);
     return;
   }
-  if (!output_.Open(request_.output_path)) {
+  if (!OpenOutput()) {
     ShowError("Cannot create the output file ", request_.output_path);
     return;
   }
@@ -133,12 +169,17 @@ void ExtractionRun::ExtractFiles() {
     status += path;
     ui_.SetStatusText(status);
     bar_.StartFile(scanner_.file_size(), bar_max);
+    if (formatted_) formatted_->StartFile(path, scanner_.file_size());
     ExtractFile();
     // A file the system failed to read to its end is named as one that cannot be opened.
     if (scanner_.read_failed()) ShowError("Cannot open the input file ", path);
+    if (formatted_) {
+      formatted_->EndFile();
+      if (formatted_->failed()) ConfirmCancel();  // a file's calls that could not be kept
+    }
     if (stop_answer_ == Answer::kNo) break;
     const bool more_files = i + 1 < selected_file_count();
-    if (!output_.is_open() && more_files) break;  // a rejection closed every file
+    if (!OutputIsOpen() && more_files) break;  // a rejection closed every file
     ui_.SetProgressValue(ProgressBar::kExtraction, bar_max);
     scanner_.Close();
   }

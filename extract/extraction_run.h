@@ -10,24 +10,40 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "decode/call_fields.h"
 #include "decode/record_scanner.h"
 #include "decode/verdict.h"
+#include "extract/call_filter.h"
+#include "extract/call_output.h"
 #include "extract/extraction_bar.h"
 #include "extract/field_selection.h"
 #include "extract/output_file.h"
+#include "extract/output_format.h"
 #include "interaction/interaction_services.h"
 
 namespace kavu {
+
+// The title of the summary message that ends every run.
+inline constexpr std::string_view kSummaryTitle = "Extraction Completed";
 
 // What a run extracts, and where to.
 struct ExtractionRequest {
   std::string output_path;               // OutputPath; "-" is standard output
   SelectedFields selected_fields;        // SelectedFields
   std::vector<std::string> input_files;  // InputFiles, in list order (SelectedFileCount)
+
+  // The format of the output; every format writes the same calls in the same order.
+  OutputFormat format = OutputFormat::kText;
+  // Which of the calls the run writes; by default every call.
+  CallFilter filter = {};
+  // True for the text lines of every call, which the run writes on its own plain path; any
+  // other output goes through a CallOutput.
+  bool writes_plain_text() const { return format == OutputFormat::kText && !filter.active(); }
 };
 
 class ExtractionRun {
@@ -65,6 +81,14 @@ class ExtractionRun {
   void WriteRecordLine();
   // After a printed line: empties slots 2 to 19 and moves the bar to the step reached.
   void FinishRecordAndMoveBar();
+  // The output of a run that does not write plain text: writes the call when it has a time
+  // and the filter keeps it, then finishes the record. Returns false once writing has failed.
+  bool WriteFormattedCall();
+  // The output the run writes to: the CallOutput when there is one, else the text file.
+  bool OpenOutput();
+  bool OutputIsOpen() const;
+  bool OutputFailed() const;
+  int64_t CallsThatReachedTheFile() const;
   // Tells the user why the current record was rejected and stops the file's scan.
   void Reject(const DecodeOutcome& outcome);
   void ShowError(std::string_view text, const std::string& path);
@@ -79,6 +103,7 @@ class ExtractionRun {
   ExtractionBar& bar_;
   const ExtractionRequest request_;
   OutputFile output_;
+  const std::unique_ptr<CallOutput> formatted_;  // none for plain text
   int64_t records_written_ = 0;
   bool running_ = false;                // ExtractionRunning
   Answer stop_answer_ = Answer::kNone;  // StopAnswer: kNo stops the loop over files

@@ -2,7 +2,8 @@
 // costs no system call. It counts the lines that have reached the file, so that after a
 // failed write the summary names only lines that are really there; a line that reached the
 // file only in part is cut off again, so the file holds whole lines only. A line ends where
-// EndLine ended it: a line feed inside a value (a trunk group's raw bytes) ends no line.
+// EndLine (or EndLineWithLf) ended it: a line feed inside a value (a trunk group's raw bytes)
+// ends no line.
 //
 // A line is formed straight in the buffer: ReserveLine gives room for it, the caller writes
 // its bytes there with plain stores, and EndLine closes it.
@@ -53,6 +54,14 @@ class OutputFile {
     end[0] = '\r';
     end[1] = '\n';
     used_ = static_cast<size_t>(end + 2 - buffer_.get());
+    line_ends_[buffered_lines_++] = static_cast<uint32_t>(used_);
+    return !failed_;
+  }
+
+  // EndLine for a line that ends with LF alone (JSON Lines).
+  bool EndLineWithLf(char* end) {
+    end[0] = '\n';
+    used_ = static_cast<size_t>(end + 1 - buffer_.get());
     line_ends_[buffered_lines_++] = static_cast<uint32_t>(used_);
     return !failed_;
   }

@@ -10,12 +10,15 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "decode/call_fields.h"
 #include "decode/record_scanner.h"
+#include "extract/call_filter.h"
 #include "extract/extraction_bar.h"
 #include "extract/field_selection.h"
+#include "extract/output_format.h"
 #include "interaction/interaction_services.h"
 
 namespace kavu {
@@ -61,6 +64,11 @@ class Program {
   // Bytes fetched by one read-ahead of an input file (kavu-cli --read-chunk, benchmarks).
   void set_read_chunk_size(size_t bytes) { scanner_.set_chunk_size(bytes); }
 
+  // The format of the output of the runs from now on (kavu-cli --format); text by default.
+  void set_output_format(OutputFormat format) { format_ = format; }
+  // Which calls the runs from now on write (kavu-cli --since, --until, --calling, --called).
+  void set_call_filter(CallFilter filter) { filter_ = std::move(filter); }
+
   // Read-only views of the shared state, for tests.
   const RecordScanner& scanner() const { return scanner_; }
   const CallFields& fields() const { return fields_; }
@@ -72,6 +80,8 @@ class Program {
   CallFields fields_;
   ExtractionBar bar_;
   ExtractionRun* run_ = nullptr;  // the run in progress
+  OutputFormat format_ = OutputFormat::kText;
+  CallFilter filter_;
 };
 
 }  // namespace kavu

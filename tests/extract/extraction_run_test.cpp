@@ -1,9 +1,6 @@
 // The extraction run over one or several files: the summary, rejected files and their
 // answers, Cancel, and the file-system failures the run reports itself.
 #include <gtest/gtest.h>
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +11,9 @@
 
 #include "tests/extract/extraction_fixture.h"
 #include "tests/fixtures/test_platform.h"
+#ifndef _WIN32
+#include "tests/fixtures/file_size_limit.h"
+#endif
 
 namespace kavu {
 namespace {
@@ -518,27 +518,6 @@ TEST(ExtractionRun, AFailedWriteEndsTheRunCountingOnlyLinesThatReachedTheFile) {
 
 #ifndef _WIN32
 // (POSIX: a file size limit of the process makes the writes fail.)
-// Limits the size of every file this process writes, as a full disk would, for as long as
-// it lives; writes beyond the limit fail instead of raising a signal.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    saved_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, saved_signal_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*saved_signal_)(int) = SIG_DFL;
-};
-
 TEST(ExtractionRun, AFailedWriteLeavesNoPartLineInTheFile) {
   FreshProgram program;
   const std::string input = program.Input("A", FileOfCalls(5000));  // 37-byte lines

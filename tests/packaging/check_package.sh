@@ -190,6 +190,8 @@ check_completion() {
     "$(printf '%s\nnospace' "$most,19")" "$(complete_line "kavu-cli extract -f $most,1")"
   same "kavu-cli extract --on-invalid <Tab>" "continue stop" \
     "$(complete_line 'kavu-cli extract --on-invalid ')"
+  same "kavu-cli extract --format <Tab>" "csv jsonl sqlite text" \
+    "$(complete_line 'kavu-cli extract --format ')"
   same "kavu-cli extract samples/IA<Tab>: file names" "samples/IA.ICAMA samples/IA.ICAMA.txt" \
     "$(complete_line 'kavu-cli extract samples/IA')"
   same "kavu-cli analyse samples/IA<Tab>: file names" "samples/IA.ICAMA samples/IA.ICAMA.txt" \

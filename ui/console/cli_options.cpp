@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "extract/call_output.h"
 #include "extract/print_options.h"
 
 namespace kavu {
@@ -82,7 +83,9 @@ bool ParseTrafficArgument(int argc, char** argv, int& i, CliOptions& options, st
 
 std::string CliUsage() {
   const std::string last_slot = std::to_string(kPrintOptionCount - 1);
-  return "usage: kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop] FILE...\n"
+  return "usage: kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop]\n"
+         "                        [--format FORMAT] [--since T] [--until T]\n"
+         "                        [--calling PREFIX] [--called PREFIX] [-q] [-r] FILE...\n"
          "       kavu-cli analyse FILE\n"
          "       kavu-cli traffic FILE [--bucket 1m|5m|15m|1h|1d] [--format text|csv|json]\n"
          "       kavu-cli --help | --version\n"
@@ -97,6 +100,18 @@ std::string CliUsage() {
          "\n"
          "  --on-invalid  answer to 'continue with other files?' when standard input is\n"
          "                not a terminal: continue (default) or stop\n"
+         "  --format      text (default; the lines above), csv (RFC 4180, a header row,\n"
+         "                UTF-8), jsonl (a JSON object per call and line, UTF-8) or sqlite\n"
+         "                (tables calls and files in the database -o FILE.db; needs -o)\n"
+         "  --since T, --until T\n"
+         "                only the calls from T on / before T (T: YYYY-MM-DD or\n"
+         "                'YYYY-MM-DD HH:MM:SS'); serial numbers count the calls written\n"
+         "  --calling PREFIX, --called PREFIX\n"
+         "                only the calls whose calling / called number starts with PREFIX\n"
+         "  -q, --quiet   no summary and no progress; faults and questions still show\n"
+         "  -r, --recursive\n"
+         "                a FILE that is a folder stands for its files sorted by name;\n"
+         "                -r takes in its sub-folders too\n"
          "analyse  prints the first and last call, the record count and the size of FILE\n"
          "traffic  prints the calls and their total duration per time bucket of FILE, then\n"
          "         the runs of buckets without a call and the longest time without one\n"
@@ -205,6 +220,41 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
         error = std::string("bad --read-chunk '") + v + "'";
         return std::nullopt;
       }
+    } else if (arg == "--format" && options.command == CliOptions::Command::kExtract) {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      const std::optional<OutputFormat> format = ParseOutputFormat(v);
+      if (!format) {
+        error = std::string("--format takes text, csv, jsonl or sqlite, not '") + v + "'";
+        return std::nullopt;
+      }
+      if (!IsFormatBuiltIn(*format)) {
+        error = std::string("--format ") + v + " is not in this build of kavu-cli";
+        return std::nullopt;
+      }
+      options.format = *format;
+    } else if (arg == "--since" || arg == "--until") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      const std::optional<std::string> bound = ParseFilterTime(v);
+      if (!bound) {
+        error = arg + " takes YYYY-MM-DD or 'YYYY-MM-DD HH:MM:SS', not '" + v + "'";
+        return std::nullopt;
+      }
+      (arg == "--since" ? options.filter.since : options.filter.until) = *bound;
+    } else if (arg == "--calling" || arg == "--called") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      const std::optional<std::string> prefix = ParseNumberPrefix(v);
+      if (!prefix) {
+        error = arg + " takes the first digits of a number (0-9, A-F), not '" + v + "'";
+        return std::nullopt;
+      }
+      (arg == "--calling" ? options.filter.calling_prefix : options.filter.called_prefix) = *prefix;
+    } else if (arg == "-q" || arg == "--quiet") {
+      options.quiet = true;
+    } else if (arg == "-r" || arg == "--recursive") {
+      options.recursive = true;
     } else {
       error = "unknown option '" + arg + "'";
       return std::nullopt;
@@ -212,6 +262,10 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
   }
   if (options.command == CliOptions::Command::kExtract && options.files.empty()) {
     error = "extract needs at least one FILE";
+    return std::nullopt;
+  }
+  if (options.output == "-" && !CanWriteToStandardOutput(options.format)) {
+    error = "--format sqlite writes a database file: give it with -o FILE.db";
     return std::nullopt;
   }
   if (options.command == CliOptions::Command::kAnalyse && options.files.size() != 1) {

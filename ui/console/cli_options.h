@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "analyse/traffic_time.h"
+#include "extract/call_filter.h"
 #include "extract/field_selection.h"
+#include "extract/output_format.h"
 #include "interaction/interaction_services.h"
 #include "ui/console/traffic_output.h"
 
@@ -27,6 +29,12 @@ struct CliOptions {
   // traffic: --bucket (none: chosen from the span of the calls) and --format.
   std::optional<TrafficBucket> traffic_bucket;
   TrafficFormat traffic_format = TrafficFormat::kText;
+
+  // Batch options of extract.
+  bool quiet = false;      // -q, --quiet: no summary and no progress
+  bool recursive = false;  // -r, --recursive: a folder FILE takes in its sub-folders too
+  OutputFormat format = OutputFormat::kText;  // --format
+  CallFilter filter;                          // --since, --until, --calling, --called
 };
 
 // Parses argv; on a usage error returns nothing and sets error to what is wrong.

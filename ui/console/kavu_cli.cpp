@@ -13,6 +13,8 @@
 #include "ui/console/cli_options.h"
 #include "ui/console/console_platform.h"
 #include "ui/console/console_services.h"
+#include "ui/console/input_folders.h"
+#include "ui/console/quiet_services.h"
 #include "ui/console/standard_output.h"
 #include "ui/console/traffic_output.h"
 
@@ -27,9 +29,13 @@ constexpr int kExitUsage = 2;
 int RunExtract(const CliOptions& options) {
   ConsoleServices console(stderr, options.on_invalid);
   console.CatchInterrupts();
-  Program program(console);
+  QuietServices quiet(console);
+  Program program(options.quiet ? static_cast<InteractionServices&>(quiet) : console);
   if (options.read_chunk != 0) program.set_read_chunk_size(options.read_chunk);
-  ExtractStart start = program.ExtractClicked(options.output, options.fields, options.files);
+  program.set_output_format(options.format);
+  program.set_call_filter(options.filter);
+  const std::vector<std::string> files = ExpandInputFolders(options.files, options.recursive);
+  ExtractStart start = program.ExtractClicked(options.output, options.fields, files);
   const bool clean = start == ExtractStart::kRan && !console.saw_failure() && !console.cancelled();
   return clean ? kExitOk : kExitFailed;
 }
