@@ -103,5 +103,23 @@ check "Ctrl-C: the summary" grep -q \
   "^Extraction Completed: $(lines_of "$work/cancelled.txt") Records Have Been Written from 1 File" \
   "$work/messages.txt"
 
+# A folder with a non-ASCII name stands for its files, sorted by name: two copies of the
+# sample give its lines, then as many more numbered on.
+mkdir "$work/Klasör"
+cp "$samples/IA.ICAMA" "$work/Klasör/ä.ICAMA"
+cp "$samples/IA.ICAMA" "$work/Klasör/ö.ICAMA"
+"${run[@]}" extract -o "$work/folder.txt" "$(c_path "$work/Klasör")" 2>/dev/null
+check "a folder: the first file's lines first" \
+  cmp -s -n "$(stat -c %s "$samples/IA.ICAMA.txt")" "$work/folder.txt" "$samples/IA.ICAMA.txt"
+check "a folder: the lines of both files" \
+  test "$(lines_of "$work/folder.txt")" = $((2 * $(lines_of "$samples/IA.ICAMA.txt")))
+
+# The sqlite format needs SQLite, which this build leaves out: a usage error that says so.
+"${run[@]}" extract --format sqlite -o "$work/calls.db" "$samples/IA.ICAMA" 2>"$work/messages.txt"
+status=$?
+check "--format sqlite: a usage error" test "$status" = 2
+check "--format sqlite: not in this build" grep -q "not in this build" "$work/messages.txt"
+check "--format sqlite: no database made" test ! -e "$work/calls.db"
+
 echo "$failures failed"
 [ "$failures" = 0 ]
