@@ -1,10 +1,12 @@
 #include "extract/extraction_run.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include "decode/record_decoder.h"
 #include "extract/output_clash.h"
+#include "extract/parallel_decoder.h"
 #include "extract/record_line.h"
 #include "interaction/record_rejection.h"
 
@@ -19,7 +21,13 @@ constexpr std::string_view kErrorTitle = "ERROR";
 
 ExtractionRun::ExtractionRun(InteractionServices& ui, RecordScanner& scanner, CallFields& fields,
                              ExtractionBar& bar, ExtractionRequest request)
-    : ui_(ui), scanner_(scanner), fields_(fields), bar_(bar), request_(std::move(request)) {}
+    : ui_(ui),
+      scanner_(scanner),
+      fields_(fields),
+      bar_(bar),
+      request_(std::move(request)),
+      serial_printed_(request_.selected_fields.count == 0 ||
+                      request_.selected_fields.entries[1] == slot::kSerialNumber) {}
 
 void ExtractionRun::ConfirmCancel() {
   scanner_.StopScan();
@@ -77,30 +85,144 @@ void ExtractionRun::FinishRecordAndMoveBar() {
 }
 
 void ExtractionRun::ExtractFile() {
-  for (;;) {
-    running_ = true;
-    // The search after a confirmed Cancel still runs; what it meets is no longer rejected.
-    if (scanner_.FindNextRecord() == ScanResult::kZeroLengthFraming && scanner_.continue_scan())
-      Reject({Verdict::kZeroLengthFraming});
-    if (!scanner_.continue_scan()) {
-      running_ = false;
-      return;
+  while (ExtractRecord()) {
+  }
+}
+
+bool ExtractionRun::ExtractRecord() {
+  running_ = true;
+  // The search after a confirmed Cancel still runs; what it meets is no longer rejected.
+  if (scanner_.FindNextRecord() == ScanResult::kZeroLengthFraming && scanner_.continue_scan())
+    Reject({Verdict::kZeroLengthFraming});
+  if (!scanner_.continue_scan()) {
+    running_ = false;
+    return false;
+  }
+  int offset = 0;  // RecordOffset
+  const DecodeOutcome outcome = DecodeRecord(scanner_.record(), offset, fields_);
+  if (!outcome.ok()) {
+    Reject(outcome);
+    running_ = false;
+    return false;
+  }
+  if (!fields_.IsEmpty(slot::kTime)) {
+    WriteRecordLine();
+    FinishRecordAndMoveBar();
+    if (output_.failed()) {
+      ConfirmCancel();
+      return false;
     }
-    int offset = 0;  // RecordOffset
-    const DecodeOutcome outcome = DecodeRecord(scanner_.record(), offset, fields_);
-    if (!outcome.ok()) {
-      Reject(outcome);
-      running_ = false;
-      return;
+  }
+  ui_.PumpEvents();
+  return AfterEvents();
+}
+
+bool ExtractionRun::AfterEvents() {
+  if (ui_.TakeConfirmedCancel()) ConfirmCancel();
+  return !scanner_.end_of_input();
+}
+
+void ExtractionRun::ExtractFileInParallel() {
+  ParallelDecoder decoder(scanner_.current_file(), scanner_.file_size(), request_.selected_fields,
+                          request_.workers);
+  if (!decoder.started()) return ExtractFile();
+  running_ = true;
+  while (const DecodedBatch* batch = decoder.Next())
+    if (!TakeBatch(*batch)) return;
+  ExtractFile();  // what follows the last record: the end of the scan, or a rejection
+}
+
+bool ExtractionRun::SlotsAsAfterALine() const {
+  for (FieldSlot s = slot::kTime; s <= slot::kThirdPartyDigit; ++s)
+    if (!fields_.IsEmpty(s)) return false;
+  return true;
+}
+
+bool ExtractionRun::ExtractRecordOf(const DecodedBatch& batch, int i) {
+  scanner_.ResumeAt({batch.record(i).position, batch.start.records_read + i});
+  return ExtractRecord();
+}
+
+bool ExtractionRun::TakeBatch(const DecodedBatch& batch) {
+  // Record by record until the slots are in the state the batch's next record was decoded
+  // from: the batch's start, or after a line; from there on every decoded outcome holds.
+  for (int i = 0; i < batch.decoded; ++i) {
+    const bool batch_state = i == 0 || batch.record(i - 1).kind == RecordKind::kLine;
+    if (batch_state && SlotsAsAfterALine()) return TakeDecodedRecords(batch, i);
+    if (!ExtractRecordOf(batch, i)) return false;
+  }
+  // Records the workers left: their lines had no more room.
+  while (scanner_.file_position() < batch.end.file_position)
+    if (!ExtractRecord()) return false;
+  return true;
+}
+
+bool ExtractionRun::TakeDecodedRecords(const DecodedBatch& batch, int first) {
+  int last_line = -1;
+  for (int i = first; i < batch.decoded; ++i) {
+    const DecodedRecord& record = batch.record(i);
+    if (record.kind == RecordKind::kRejected) {
+      CatchUp(batch, first, last_line, i - 1);
+      return ExtractRecordOf(batch, i);
     }
-    if (!fields_.IsEmpty(slot::kTime)) {
-      WriteRecordLine();
-      FinishRecordAndMoveBar();
-      if (output_.failed()) return ConfirmCancel();
+    if (record.kind == RecordKind::kLine) {
+      WriteDecodedLine(batch, i);
+      bar_.Advance(ui_, record.end());
+      last_line = i;
+      if (output_.failed()) {
+        CatchUp(batch, first, last_line, i);
+        ConfirmCancel();
+        return false;
+      }
     }
     ui_.PumpEvents();
-    if (ui_.TakeConfirmedCancel()) ConfirmCancel();
-    if (scanner_.end_of_input()) return;
+    if (!scanner_.continue_scan()) {  // a Cancel confirmed in the events
+      CatchUp(batch, first, last_line, i);
+      scanner_.StopScan();
+      if (AfterEvents()) ExtractFile();  // the search after the Cancel
+      return false;
+    }
+    if (ui_.TakeConfirmedCancel()) {
+      CatchUp(batch, first, last_line, i);
+      ConfirmCancel();
+      if (!scanner_.end_of_input()) ExtractFile();
+      return false;
+    }
+    if (record.end_of_input) {
+      CatchUp(batch, first, last_line, i);
+      return false;
+    }
+  }
+  CatchUp(batch, first, last_line, batch.decoded - 1);
+  if (batch.complete) return true;
+  while (scanner_.file_position() < batch.end.file_position)
+    if (!ExtractRecord()) return false;
+  return true;
+}
+
+void ExtractionRun::WriteDecodedLine(const DecodedBatch& batch, int i) {
+  ++records_written_;
+  char* line = output_.ReserveLine(kLongestLine);
+  if (serial_printed_) line = WriteDecimal(static_cast<uint64_t>(records_written_), line);
+  const char* const begin = batch.line_begin(i);
+  const auto size = static_cast<size_t>(batch.line_end(i) - begin);
+  std::memcpy(line, begin, size);
+  output_.EndLine(line + size);
+}
+
+// Decodes the records again on the run's own scanner and slots. After a line, what a record
+// leaves does not depend on what it found (it holds package 100, which fills slots 1 and 2,
+// and slots 2 to 19 are emptied after it), so the decoding starts at the last line.
+void ExtractionRun::CatchUp(const DecodedBatch& batch, int first, int last_line, int through) {
+  for (int i = last_line >= first ? last_line : first; i <= through; ++i) {
+    scanner_.ResumeAt({batch.record(i).position, batch.start.records_read + i});
+    scanner_.FindNextRecord();
+    int offset = 0;
+    DecodeRecord(scanner_.record(), offset, fields_);
+    if (i == last_line) {
+      fields_.SetNumber(slot::kSerialNumber, static_cast<uint64_t>(records_written_));
+      fields_.ClearSlots(slot::kTime, slot::kThirdPartyDigit);
+    }
   }
 }
 
@@ -126,7 +248,10 @@ void ExtractionRun::ExtractFiles() {
     status += path;
     ui_.SetStatusText(status);
     bar_.StartFile(scanner_.file_size(), bar_max);
-    ExtractFile();
+    if (request_.workers > 1)
+      ExtractFileInParallel();
+    else
+      ExtractFile();
     if (stop_answer_ == Answer::kNo) break;
     const bool more_files = i + 1 < selected_file_count();
     if (!output_.is_open() && more_files) break;  // a rejection closed every file

@@ -61,6 +61,10 @@ class Program {
   // Bytes fetched by one read-ahead of an input file (kavu-cli --read-chunk, benchmarks).
   void set_read_chunk_size(size_t bytes) { scanner_.set_chunk_size(bytes); }
 
+  // Threads that decode the records of an extraction ahead of it (kavu-cli -j); 1, the
+  // default, decodes them on the run's own thread alone.
+  void set_workers(int workers) { workers_ = workers; }
+
   // Read-only views of the shared state, for tests.
   const RecordScanner& scanner() const { return scanner_; }
   const CallFields& fields() const { return fields_; }
@@ -72,6 +76,7 @@ class Program {
   CallFields fields_;
   ExtractionBar bar_;
   ExtractionRun* run_ = nullptr;  // the run in progress
+  int workers_ = 1;
 };
 
 }  // namespace kavu

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "extract/parallel_decoder.h"
 #include "extract/print_options.h"
 
 namespace kavu {
@@ -46,7 +47,8 @@ std::string FieldList() {
 
 std::string CliUsage() {
   const std::string last_slot = std::to_string(kPrintOptionCount - 1);
-  return "usage: kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop] FILE...\n"
+  return "usage: kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop] [-j N]\n"
+         "                        FILE...\n"
          "       kavu-cli analyse FILE\n"
          "       kavu-cli --help | --version\n"
          "\n"
@@ -60,6 +62,10 @@ std::string CliUsage() {
          "\n"
          "  --on-invalid  answer to 'continue with other files?' when standard input is\n"
          "                not a terminal: continue (default) or stop\n"
+         "  -j N          decode on N threads, 1 to " +
+         std::to_string(kMaxWorkers) + "; default one per core (" +
+         std::to_string(DefaultWorkerCount()) +
+         " here)\n"
          "analyse  prints the first and last call, the record count and the size of FILE\n"
          "\n" +
          FieldList() +
@@ -156,6 +162,17 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
       auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), options.read_chunk);
       if (ec != std::errc{} || end != text.data() + text.size() || options.read_chunk == 0) {
         error = std::string("bad --read-chunk '") + v + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "-j") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      std::string_view text(v);
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), options.workers);
+      if (ec != std::errc{} || end != text.data() + text.size() || options.workers < 1 ||
+          options.workers > kMaxWorkers) {
+        error =
+            "-j takes 1 to " + std::to_string(kMaxWorkers) + ", not '" + std::string(text) + "'";
         return std::nullopt;
       }
     } else {

@@ -1,5 +1,5 @@
 // The kavu-cli command line:
-//   kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop] FILE...
+//   kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop] [-j N] FILE...
 //   kavu-cli analyse FILE
 //   kavu-cli --help | --version
 #pragma once
@@ -21,6 +21,7 @@ struct CliOptions {
   Answer on_invalid = Answer::kYes;  // continue = Yes, stop = No
   std::vector<std::string> files;
   size_t read_chunk = 0;  // --read-chunk BYTES; 0: the default
+  int workers = 0;        // -j N: threads that decode; 0: one per core (DefaultWorkerCount)
 };
 
 // Parses argv; on a usage error returns nothing and sets error to what is wrong.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "analyse/report_cells.h"
+#include "extract/parallel_decoder.h"
 #include "program/program.h"
 #include "program/version.h"
 #include "ui/console/cli_options.h"
@@ -23,6 +24,7 @@ int RunExtract(const CliOptions& options) {
   console.CatchInterrupts();
   Program program(console);
   if (options.read_chunk != 0) program.set_read_chunk_size(options.read_chunk);
+  program.set_workers(options.workers != 0 ? options.workers : DefaultWorkerCount());
   ExtractStart start = program.ExtractClicked(options.output, options.fields, options.files);
   const bool clean = start == ExtractStart::kRan && !console.saw_failure() && !console.cancelled();
   return clean ? kExitOk : kExitFailed;
