@@ -124,7 +124,7 @@ bool ExtractionRun::AfterEvents() {
 
 void ExtractionRun::ExtractFileInParallel() {
   ParallelDecoder decoder(scanner_.current_file(), scanner_.file_size(), request_.selected_fields,
-                          request_.workers);
+                          request_.workers, request_.batch_bytes);
   if (!decoder.started()) return ExtractFile();
   running_ = true;
   while (const DecodedBatch* batch = decoder.Next())

@@ -25,6 +25,7 @@
 #include "extract/extraction_bar.h"
 #include "extract/field_selection.h"
 #include "extract/output_file.h"
+#include "extract/parallel_decoder.h"
 #include "interaction/interaction_services.h"
 
 namespace kavu {
@@ -35,6 +36,7 @@ struct ExtractionRequest {
   SelectedFields selected_fields;        // SelectedFields
   std::vector<std::string> input_files;  // InputFiles, in list order (SelectedFileCount)
   int workers = 1;                       // threads that decode ahead; 1: the run alone
+  int64_t batch_bytes = ParallelDecoder::kBatchBytes;  // input bytes they take at a time
 };
 
 class ExtractionRun {

@@ -19,8 +19,8 @@ int DefaultWorkerCount() {
 }
 
 ParallelDecoder::ParallelDecoder(const std::string& path, int64_t file_size,
-                                 const SelectedFields& selected, int workers)
-    : selected_(selected), file_size_(file_size) {
+                                 const SelectedFields& selected, int workers, int64_t batch_bytes)
+    : selected_(selected), file_size_(file_size), batch_bytes_(batch_bytes) {
   auto framer = std::make_unique<RecordScanner>();
   if (!framer->Open(path) || framer->file_size() != file_size) return;
   ring_.resize(static_cast<size_t>(2 * workers));
@@ -44,9 +44,9 @@ void ParallelDecoder::Stop() {
   threads_.clear();
 }
 
-bool ParallelDecoder::FrameBatch(RecordScanner& scanner, DecodedBatch& batch, bool& last) {
+bool ParallelDecoder::FrameBatch(RecordScanner& scanner, DecodedBatch& batch, bool& last) const {
   batch.start = scanner.point();
-  const int64_t goal = batch.start.file_position + kBatchBytes;
+  const int64_t goal = batch.start.file_position + batch_bytes_;
   int64_t records = 0;
   last = false;
   while (scanner.file_position() < goal && records < DecodedBatch::kMaxRecords) {

@@ -27,14 +27,16 @@ int DefaultWorkerCount();
 
 class ParallelDecoder {
  public:
-  // Input bytes a batch spans at most (its last record may end beyond).
+  // Input bytes a batch spans by default (its last record may end beyond).
   static constexpr int64_t kBatchBytes = int64_t{256} << 10;
 
-  // Starts decoding the file at path with `workers` threads. file_size: the size the run's
-  // own scanner found; when the file no longer has it, nothing is decoded (started() is
-  // false) and the run reads the file alone. REQUIRES: workers >= 1.
+  // Starts decoding the file at path with `workers` threads, in batches of about batch_bytes
+  // (small ones put many batch boundaries into a small file, for tests). file_size: the size
+  // the run's own scanner found; when the file no longer has it, nothing is decoded
+  // (started() is false) and the run reads the file alone.
+  // REQUIRES: workers >= 1, 1 <= batch_bytes <= kBatchBytes.
   ParallelDecoder(const std::string& path, int64_t file_size, const SelectedFields& selected,
-                  int workers);
+                  int workers, int64_t batch_bytes = kBatchBytes);
   ParallelDecoder(const ParallelDecoder&) = delete;
   ParallelDecoder& operator=(const ParallelDecoder&) = delete;
   ~ParallelDecoder();
@@ -49,7 +51,7 @@ class ParallelDecoder {
   void Frame(RecordScanner& scanner);
   void Work(const std::string& path);
   // Frames the next batch from scanner's position into batch; false when no record is left.
-  static bool FrameBatch(RecordScanner& scanner, DecodedBatch& batch, bool& last);
+  bool FrameBatch(RecordScanner& scanner, DecodedBatch& batch, bool& last) const;
   void Decode(RecordScanner& scanner, CallFields& fields, DecodedBatch& batch) const;
   DecodedBatch& Slot(int64_t sequence) {
     return *ring_[static_cast<size_t>(sequence % static_cast<int64_t>(ring_.size()))];
@@ -58,6 +60,7 @@ class ParallelDecoder {
 
   const SelectedFields selected_;
   const int64_t file_size_;
+  const int64_t batch_bytes_;
   bool started_ = false;
   std::vector<std::unique_ptr<DecodedBatch>> ring_;
   std::vector<bool> decoded_;  // by ring slot: the worker is done with it

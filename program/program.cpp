@@ -38,7 +38,7 @@ ExtractStart Program::ExtractClicked(const std::string& output_name,
                     MessageStyle::kCritical);
     return ExtractStart::kNoInputFile;
   }
-  ExtractionRequest request{output_name, {}, input_files, workers_};
+  ExtractionRequest request{output_name, {}, input_files, workers_, batch_bytes_};
   CollectSelectedFields(options, request.selected_fields);
   ExtractionRun run(ui_, scanner_, fields_, bar_, std::move(request));
   RunInProgress in_progress(run_, run);

@@ -16,6 +16,7 @@
 #include "decode/record_scanner.h"
 #include "extract/extraction_bar.h"
 #include "extract/field_selection.h"
+#include "extract/parallel_decoder.h"
 #include "interaction/interaction_services.h"
 
 namespace kavu {
@@ -64,6 +65,8 @@ class Program {
   // Threads that decode the records of an extraction ahead of it (kavu-cli -j); 1, the
   // default, decodes them on the run's own thread alone.
   void set_workers(int workers) { workers_ = workers; }
+  // Input bytes the workers take at a time (tests: many batches in a small file).
+  void set_batch_bytes(int64_t bytes) { batch_bytes_ = bytes; }
 
   // Read-only views of the shared state, for tests.
   const RecordScanner& scanner() const { return scanner_; }
@@ -77,6 +80,7 @@ class Program {
   ExtractionBar bar_;
   ExtractionRun* run_ = nullptr;  // the run in progress
   int workers_ = 1;
+  int64_t batch_bytes_ = ParallelDecoder::kBatchBytes;
 };
 
 }  // namespace kavu
