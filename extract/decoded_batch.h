@@ -34,11 +34,16 @@ struct DecodedRecord {
 
 class DecodedBatch {
  public:
-  // Records a batch holds at most, and the room for their lines.
+  // Records a batch holds at most.
   static constexpr int kMaxRecords = 8192;
-  static constexpr size_t kLineRoom = size_t{768} << 10;
 
-  DecodedBatch() : records_(new DecodedRecord[kMaxRecords]), lines_(new char[kLineRoom]) {}
+  // Room for the lines of a batch that spans about batch_bytes of input: one and a half times
+  // that (the lines of all twenty fields are 1.3 times as long as their records in a day's
+  // file) and the longest line.
+  explicit DecodedBatch(int64_t batch_bytes)
+      : line_room_(kLongestLine + 3 * static_cast<size_t>(batch_bytes) / 2),
+        records_(new DecodedRecord[kMaxRecords]),
+        lines_(new char[line_room_]) {}
 
   // The records framed for the batch: the scan point before its first record and after its
   // last, and their number.
@@ -51,6 +56,7 @@ class DecodedBatch {
   int decoded = 0;
   bool complete = false;
 
+  size_t line_room() const { return line_room_; }
   DecodedRecord* records() { return records_.get(); }
   const DecodedRecord& record(int i) const { return records_[static_cast<size_t>(i)]; }
   char* lines() { return lines_.get(); }
@@ -63,6 +69,7 @@ class DecodedBatch {
   }
 
  private:
+  size_t line_room_;
   std::unique_ptr<DecodedRecord[]> records_;
   std::unique_ptr<char[]> lines_;
 };

@@ -24,7 +24,7 @@ ParallelDecoder::ParallelDecoder(const std::string& path, int64_t file_size,
   auto framer = std::make_unique<RecordScanner>();
   if (!framer->Open(path) || framer->file_size() != file_size) return;
   ring_.resize(static_cast<size_t>(2 * workers));
-  for (auto& batch : ring_) batch = std::make_unique<DecodedBatch>();
+  for (auto& batch : ring_) batch = std::make_unique<DecodedBatch>(batch_bytes);
   decoded_.assign(ring_.size(), false);
   started_ = true;
   threads_.emplace_back([this, scanner = std::move(framer)] { Frame(*scanner); });
@@ -139,7 +139,7 @@ void ParallelDecoder::Decode(RecordScanner& scanner, CallFields& fields,
     if (fields.IsEmpty(slot::kTime)) {
       record.kind = RecordKind::kNoLine;
     } else {
-      if (DecodedBatch::kLineRoom - line_end < kLongestLine) return;  // the run goes on from i
+      if (batch.line_room() - line_end < kLongestLine) return;  // the run goes on from i
       line_end =
           static_cast<uint32_t>(FormatRecordLine(fields, selected_, lines + line_end) - lines);
       fields.ClearSlots(slot::kTime, slot::kThirdPartyDigit);
