@@ -129,6 +129,7 @@ void ExtractionRun::ExtractFileInParallel() {
   running_ = true;
   while (const DecodedBatch* batch = decoder.Next())
     if (!TakeBatch(*batch)) return;
+  CatchUpLastLine();
   ExtractFile();  // what follows the last record: the end of the scan, or a rejection
 }
 
@@ -139,6 +140,7 @@ bool ExtractionRun::SlotsAsAfterALine() const {
 }
 
 bool ExtractionRun::ExtractRecordOf(const DecodedBatch& batch, int i) {
+  CatchUpLastLine();
   scanner_.ResumeAt({batch.record(i).position, batch.start.records_read + i});
   return ExtractRecord();
 }
@@ -152,6 +154,7 @@ bool ExtractionRun::TakeBatch(const DecodedBatch& batch) {
     if (!ExtractRecordOf(batch, i)) return false;
   }
   // Records the workers left: their lines had no more room.
+  CatchUpLastLine();
   while (scanner_.file_position() < batch.end.file_position)
     if (!ExtractRecord()) return false;
   return true;
@@ -193,11 +196,28 @@ bool ExtractionRun::TakeDecodedRecords(const DecodedBatch& batch, int first) {
       return false;
     }
   }
-  CatchUp(batch, first, last_line, batch.decoded - 1);
+  const int last = batch.decoded - 1;
+  if (batch.complete && last_line == last) {  // the slots are as after a line: no need yet
+    pending_line_ = PendingLine{{batch.record(last).position, batch.start.records_read + last},
+                                records_written_};
+    return true;
+  }
+  CatchUp(batch, first, last_line, last);
   if (batch.complete) return true;
   while (scanner_.file_position() < batch.end.file_position)
     if (!ExtractRecord()) return false;
   return true;
+}
+
+void ExtractionRun::CatchUpLastLine() {
+  if (!pending_line_) return;
+  scanner_.ResumeAt(pending_line_->before);
+  scanner_.FindNextRecord();
+  int offset = 0;
+  DecodeRecord(scanner_.record(), offset, fields_);
+  fields_.SetNumber(slot::kSerialNumber, static_cast<uint64_t>(pending_line_->serial));
+  fields_.ClearSlots(slot::kTime, slot::kThirdPartyDigit);
+  pending_line_.reset();
 }
 
 void ExtractionRun::WriteDecodedLine(const DecodedBatch& batch, int i) {
@@ -214,6 +234,10 @@ void ExtractionRun::WriteDecodedLine(const DecodedBatch& batch, int i) {
 // leaves does not depend on what it found (it holds package 100, which fills slots 1 and 2,
 // and slots 2 to 19 are emptied after it), so the decoding starts at the last line.
 void ExtractionRun::CatchUp(const DecodedBatch& batch, int first, int last_line, int through) {
+  if (last_line >= first)
+    pending_line_.reset();  // a later line takes its place
+  else
+    CatchUpLastLine();
   for (int i = last_line >= first ? last_line : first; i <= through; ++i) {
     scanner_.ResumeAt({batch.record(i).position, batch.start.records_read + i});
     scanner_.FindNextRecord();

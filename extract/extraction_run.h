@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,9 @@ class ExtractionRun {
   void CatchUp(const DecodedBatch& batch, int first, int last_line, int through);
   // The slots as the workers assume them: slots 2 to 19 empty.
   bool SlotsAsAfterALine() const;
+  // Decodes again, when one is pending, the last line taken from a batch that ended with it,
+  // so that the slots hold its serial number and date and the scanner stands after it.
+  void CatchUpLastLine();
   // Counts the call (slot 0, RecordsWritten) and appends its line to the output file.
   void WriteRecordLine();
   // After a printed line: empties slots 2 to 19 and moves the bar to the step reached.
@@ -115,6 +119,12 @@ class ExtractionRun {
   const bool serial_printed_;  // a line begins with the serial number
   OutputFile output_;
   int64_t records_written_ = 0;
+  // The last line taken from a batch that ended with it, not yet decoded again by the run.
+  struct PendingLine {
+    ScanPoint before;  // the scan point at its record
+    int64_t serial;
+  };
+  std::optional<PendingLine> pending_line_;
   bool running_ = false;                // ExtractionRunning
   Answer stop_answer_ = Answer::kNone;  // StopAnswer: kNo stops the loop over files
 };
