@@ -1,6 +1,7 @@
 #include "extract/parallel_decoder.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "decode/record_decoder.h"
 
@@ -23,12 +24,16 @@ ParallelDecoder::ParallelDecoder(const std::string& path, int64_t file_size,
     : selected_(selected), file_size_(file_size), batch_bytes_(batch_bytes) {
   auto framer = std::make_unique<RecordScanner>();
   if (!framer->Open(path) || framer->file_size() != file_size) return;
-  ring_.resize(static_cast<size_t>(2 * workers));
-  for (auto& batch : ring_) batch = std::make_unique<DecodedBatch>(batch_bytes);
-  decoded_.assign(ring_.size(), false);
-  started_ = true;
-  threads_.emplace_back([this, scanner = std::move(framer)] { Frame(*scanner); });
-  for (int i = 0; i < workers; ++i) threads_.emplace_back([this, path] { Work(path); });
+  try {
+    ring_.resize(static_cast<size_t>(2 * workers));
+    for (auto& batch : ring_) batch = std::make_unique<DecodedBatch>(batch_bytes);
+    decoded_.assign(ring_.size(), false);
+    threads_.emplace_back([this, scanner = std::move(framer)] { Frame(*scanner); });
+    for (int i = 0; i < workers; ++i) threads_.emplace_back([this, path] { Work(path); });
+    started_ = true;
+  } catch (const std::exception&) {  // no memory or no threads to spare: the run reads alone
+    Stop();
+  }
 }
 
 ParallelDecoder::~ParallelDecoder() { Stop(); }
