@@ -223,7 +223,10 @@ void ExtractionRun::CatchUpLastLine() {
 void ExtractionRun::WriteDecodedLine(const DecodedBatch& batch, int i) {
   ++records_written_;
   char* line = output_.ReserveLine(kLongestLine);
-  if (serial_printed_) line = WriteDecimal(static_cast<uint64_t>(records_written_), line);
+  if (serial_printed_) {
+    line_number_.MoveTo(static_cast<uint64_t>(records_written_));
+    line = line_number_.Write(line);
+  }
   const char* const begin = batch.line_begin(i);
   const auto size = static_cast<size_t>(batch.line_end(i) - begin);
   std::memcpy(line, begin, size);

@@ -25,6 +25,7 @@
 #include "extract/decoded_batch.h"
 #include "extract/extraction_bar.h"
 #include "extract/field_selection.h"
+#include "extract/line_number_text.h"
 #include "extract/output_file.h"
 #include "extract/parallel_decoder.h"
 #include "interaction/interaction_services.h"
@@ -119,6 +120,7 @@ class ExtractionRun {
   const bool serial_printed_;  // a line begins with the serial number
   OutputFile output_;
   int64_t records_written_ = 0;
+  LineNumberText line_number_;  // the text of the serial number of decoded lines
   // The last line taken from a batch that ended with it, not yet decoded again by the run.
   struct PendingLine {
     ScanPoint before;  // the scan point at its record
