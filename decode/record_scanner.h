@@ -24,6 +24,13 @@
 
 namespace kavu {
 
+// Where a scan stands between two records: the position its next search begins at, and the
+// records it has read before it.
+struct ScanPoint {
+  int64_t file_position = 1;
+  int64_t records_read = 0;
+};
+
 enum class ScanResult {
   kRecord,             // a record was delivered or framed: record_position, file_position and
                        // end_of_input are set, and records_read counts it
@@ -66,6 +73,17 @@ class RecordScanner {
   // Copies the record that FrameNextRecord framed last into record(), as FindNextRecord
   // would have delivered it. REQUIRES: the file is open and a record has been framed.
   void LoadFramedRecord();
+
+  // Goes on with the scan of the open file from point, as if this scanner had read the records
+  // before it itself: the next search begins at point.file_position, records_read is
+  // point.records_read and continue_scan is true. For scanners that share out one file's
+  // records, each from a point that another one framed.
+  void ResumeAt(ScanPoint point) {
+    file_position_ = point.file_position;
+    records_read_ = point.records_read;
+    continue_scan_ = true;
+  }
+  ScanPoint point() const { return {file_position_, records_read_}; }
 
   // ContinueScan = false: the scan of the file ends at the next test of the flag.
   void StopScan() { continue_scan_ = false; }

@@ -17,11 +17,19 @@ class ExtractionBar {
   void StartFile(int64_t file_size, int bar_max) {
     bar_max_ = bar_max;
     if (bar_max != 0) bytes_per_step_ = file_size / bar_max;
+    step_first_ = step_end_ = 0;
   }
 
   // Shows the step that file_position has reached, when it changed.
   void Advance(InteractionServices& ui, int64_t file_position) {
-    if (bytes_per_step_ != 0) step_ = file_position / bytes_per_step_;
+    // Most lines stay inside the last step's bytes: no division for them.
+    if (file_position >= step_first_ && file_position < step_end_) [[likely]]
+      return;
+    if (bytes_per_step_ != 0) {
+      step_ = file_position / bytes_per_step_;
+      step_first_ = step_ * bytes_per_step_;
+      step_end_ = step_first_ + bytes_per_step_;
+    }
     if (step_ == last_step_) [[likely]]
       return;
     if (step_ < bar_max_) ui.SetProgressValue(ProgressBar::kExtraction, static_cast<double>(step_));
@@ -34,6 +42,9 @@ class ExtractionBar {
   int64_t bytes_per_step_ = 0;  // BytesPerStep
   int64_t step_ = 0;            // ProgressStep
   int64_t last_step_ = 0;       // LastProgressStep
+  // The positions of step_ that last_step_ equals: [step_first_, step_end_), or none.
+  int64_t step_first_ = 0;
+  int64_t step_end_ = 0;
   int bar_max_ = kExtractionBarMax;
 };
 

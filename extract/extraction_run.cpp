@@ -1,10 +1,12 @@
 #include "extract/extraction_run.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include "decode/record_decoder.h"
 #include "extract/output_clash.h"
+#include "extract/parallel_decoder.h"
 #include "extract/record_line.h"
 #include "interaction/record_rejection.h"
 
@@ -24,6 +26,8 @@ ExtractionRun::ExtractionRun(InteractionServices& ui, RecordScanner& scanner, Ca
       fields_(fields),
       bar_(bar),
       request_(std::move(request)),
+      serial_printed_(request_.selected_fields.count == 0 ||
+                      request_.selected_fields.entries[1] == slot::kSerialNumber),
       formatted_(request_.writes_plain_text()
                      ? nullptr
                      : MakeCallOutput(request_.format, request_.selected_fields)) {}
@@ -111,32 +115,176 @@ int64_t ExtractionRun::CallsThatReachedTheFile() const {
 }
 
 void ExtractionRun::ExtractFile() {
-  for (;;) {
-    running_ = true;
-    // The search after a confirmed Cancel still runs; what it meets is no longer rejected.
-    if (scanner_.FindNextRecord() == ScanResult::kZeroLengthFraming && scanner_.continue_scan())
-      Reject({Verdict::kZeroLengthFraming});
-    if (!scanner_.continue_scan()) {
-      running_ = false;
-      return;
+  while (ExtractRecord()) {
+  }
+}
+
+bool ExtractionRun::ExtractRecord() {
+  running_ = true;
+  // The search after a confirmed Cancel still runs; what it meets is no longer rejected.
+  if (scanner_.FindNextRecord() == ScanResult::kZeroLengthFraming && scanner_.continue_scan())
+    Reject({Verdict::kZeroLengthFraming});
+  if (!scanner_.continue_scan()) {
+    running_ = false;
+    return false;
+  }
+  int offset = 0;  // RecordOffset
+  const DecodeOutcome outcome = DecodeRecord(scanner_.record(), offset, fields_);
+  if (!outcome.ok()) {
+    Reject(outcome);
+    running_ = false;
+    return false;
+  }
+  if (formatted_) {  // a format other than text, or a filter
+    if (!WriteFormattedCall()) {
+      ConfirmCancel();
+      return false;
     }
-    int offset = 0;  // RecordOffset
-    const DecodeOutcome outcome = DecodeRecord(scanner_.record(), offset, fields_);
-    if (!outcome.ok()) {
-      Reject(outcome);
-      running_ = false;
-      return;
+  } else if (!fields_.IsEmpty(slot::kTime)) {
+    WriteRecordLine();
+    FinishRecordAndMoveBar();
+    if (output_.failed()) {
+      ConfirmCancel();
+      return false;
     }
-    if (formatted_) {  // a format other than text, or a filter
-      if (!WriteFormattedCall()) return ConfirmCancel();
-    } else if (!fields_.IsEmpty(slot::kTime)) {
-      WriteRecordLine();
-      FinishRecordAndMoveBar();
-      if (output_.failed()) return ConfirmCancel();
+  }
+  ui_.PumpEvents();
+  return AfterEvents();
+}
+
+bool ExtractionRun::AfterEvents() {
+  if (ui_.TakeConfirmedCancel()) ConfirmCancel();
+  return !scanner_.end_of_input();
+}
+
+void ExtractionRun::ExtractFileInParallel() {
+  ParallelDecoder decoder(scanner_.current_file(), scanner_.file_size(), request_.selected_fields,
+                          request_.workers, request_.batch_bytes);
+  if (!decoder.started()) return ExtractFile();
+  running_ = true;
+  while (const DecodedBatch* batch = decoder.Next())
+    if (!TakeBatch(*batch)) return;
+  CatchUpLastLine();
+  ExtractFile();  // what follows the last record: the end of the scan, or a rejection
+}
+
+bool ExtractionRun::SlotsAsAfterALine() const {
+  for (FieldSlot s = slot::kTime; s <= slot::kThirdPartyDigit; ++s)
+    if (!fields_.IsEmpty(s)) return false;
+  return true;
+}
+
+bool ExtractionRun::ExtractRecordOf(const DecodedBatch& batch, int i) {
+  CatchUpLastLine();
+  scanner_.ResumeAt({batch.record(i).position, batch.start.records_read + i});
+  return ExtractRecord();
+}
+
+bool ExtractionRun::TakeBatch(const DecodedBatch& batch) {
+  // Record by record until the slots are in the state the batch's next record was decoded
+  // from: the batch's start, or after a line; from there on every decoded outcome holds.
+  for (int i = 0; i < batch.decoded; ++i) {
+    const bool batch_state = i == 0 || batch.record(i - 1).kind == RecordKind::kLine;
+    if (batch_state && SlotsAsAfterALine()) return TakeDecodedRecords(batch, i);
+    if (!ExtractRecordOf(batch, i)) return false;
+  }
+  // Records the workers left: their lines had no more room.
+  CatchUpLastLine();
+  while (scanner_.file_position() < batch.end.file_position)
+    if (!ExtractRecord()) return false;
+  return true;
+}
+
+bool ExtractionRun::TakeDecodedRecords(const DecodedBatch& batch, int first) {
+  int last_line = -1;
+  for (int i = first; i < batch.decoded; ++i) {
+    const DecodedRecord& record = batch.record(i);
+    if (record.kind == RecordKind::kRejected) {
+      CatchUp(batch, first, last_line, i - 1);
+      return ExtractRecordOf(batch, i);
+    }
+    if (record.kind == RecordKind::kLine) {
+      WriteDecodedLine(batch, i);
+      bar_.Advance(ui_, record.end());
+      last_line = i;
+      if (output_.failed()) {
+        CatchUp(batch, first, last_line, i);
+        ConfirmCancel();
+        return false;
+      }
     }
     ui_.PumpEvents();
-    if (ui_.TakeConfirmedCancel()) ConfirmCancel();
-    if (scanner_.end_of_input()) return;
+    if (!scanner_.continue_scan()) {  // a Cancel confirmed in the events
+      CatchUp(batch, first, last_line, i);
+      scanner_.StopScan();
+      if (AfterEvents()) ExtractFile();  // the search after the Cancel
+      return false;
+    }
+    if (ui_.TakeConfirmedCancel()) {
+      CatchUp(batch, first, last_line, i);
+      ConfirmCancel();
+      if (!scanner_.end_of_input()) ExtractFile();
+      return false;
+    }
+    if (record.end_of_input) {
+      CatchUp(batch, first, last_line, i);
+      return false;
+    }
+  }
+  const int last = batch.decoded - 1;
+  if (batch.complete && last_line == last) {  // the slots are as after a line: no need yet
+    pending_line_ = PendingLine{{batch.record(last).position, batch.start.records_read + last},
+                                records_written_};
+    return true;
+  }
+  CatchUp(batch, first, last_line, last);
+  if (batch.complete) return true;
+  while (scanner_.file_position() < batch.end.file_position)
+    if (!ExtractRecord()) return false;
+  return true;
+}
+
+void ExtractionRun::CatchUpLastLine() {
+  if (!pending_line_) return;
+  scanner_.ResumeAt(pending_line_->before);
+  scanner_.FindNextRecord();
+  int offset = 0;
+  DecodeRecord(scanner_.record(), offset, fields_);
+  fields_.SetNumber(slot::kSerialNumber, static_cast<uint64_t>(pending_line_->serial));
+  fields_.ClearSlots(slot::kTime, slot::kThirdPartyDigit);
+  pending_line_.reset();
+}
+
+void ExtractionRun::WriteDecodedLine(const DecodedBatch& batch, int i) {
+  ++records_written_;
+  char* line = output_.ReserveLine(kLongestLine);
+  if (serial_printed_) {
+    line_number_.MoveTo(static_cast<uint64_t>(records_written_));
+    line = line_number_.Write(line);
+  }
+  const char* const begin = batch.line_begin(i);
+  const auto size = static_cast<size_t>(batch.line_end(i) - begin);
+  std::memcpy(line, begin, size);
+  output_.EndLine(line + size);
+}
+
+// Decodes the records again on the run's own scanner and slots. After a line, what a record
+// leaves does not depend on what it found (it holds package 100, which fills slots 1 and 2,
+// and slots 2 to 19 are emptied after it), so the decoding starts at the last line.
+void ExtractionRun::CatchUp(const DecodedBatch& batch, int first, int last_line, int through) {
+  if (last_line >= first)
+    pending_line_.reset();  // a later line takes its place
+  else
+    CatchUpLastLine();
+  for (int i = last_line >= first ? last_line : first; i <= through; ++i) {
+    scanner_.ResumeAt({batch.record(i).position, batch.start.records_read + i});
+    scanner_.FindNextRecord();
+    int offset = 0;
+    DecodeRecord(scanner_.record(), offset, fields_);
+    if (i == last_line) {
+      fields_.SetNumber(slot::kSerialNumber, static_cast<uint64_t>(records_written_));
+      fields_.ClearSlots(slot::kTime, slot::kThirdPartyDigit);
+    }
   }
 }
 
@@ -170,7 +318,10 @@ void ExtractionRun::ExtractFiles() {
     ui_.SetStatusText(status);
     bar_.StartFile(scanner_.file_size(), bar_max);
     if (formatted_) formatted_->StartFile(path, scanner_.file_size());
-    ExtractFile();
+    if (request_.workers > 1 && !formatted_)
+      ExtractFileInParallel();
+    else
+      ExtractFile();
     // A file the system failed to read to its end is named as one that cannot be opened.
     if (scanner_.read_failed()) ShowError("Cannot open the input file ", path);
     if (formatted_) {

@@ -7,10 +7,16 @@
 // owns what is its alone: its inputs, its output file, its counters and its flags. Stopping
 // is signalled through the flags: a confirmed Cancel or a No to the invalid-file question
 // sets StopAnswer to No, which ends the loop over files.
+//
+// With more than one worker, the records of each file are decoded ahead on worker threads
+// (ParallelDecoder) and the run takes their lines in order, while its own slots are in the
+// state the workers assumed; everything the user sees (lines, messages, questions, the bar,
+// pumps, the summary) still comes from this thread, record by record, exactly as with one.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +26,13 @@
 #include "decode/verdict.h"
 #include "extract/call_filter.h"
 #include "extract/call_output.h"
+#include "extract/decoded_batch.h"
 #include "extract/extraction_bar.h"
 #include "extract/field_selection.h"
+#include "extract/line_number_text.h"
 #include "extract/output_file.h"
 #include "extract/output_format.h"
+#include "extract/parallel_decoder.h"
 #include "interaction/interaction_services.h"
 
 namespace kavu {
@@ -36,6 +45,8 @@ struct ExtractionRequest {
   std::string output_path;               // OutputPath; "-" is standard output
   SelectedFields selected_fields;        // SelectedFields
   std::vector<std::string> input_files;  // InputFiles, in list order (SelectedFileCount)
+  int workers = 1;                       // threads that decode ahead; 1: the run alone
+  int64_t batch_bytes = ParallelDecoder::kBatchBytes;  // input bytes they take at a time
 
   // The format of the output; every format writes the same calls in the same order.
   OutputFormat format = OutputFormat::kText;
@@ -77,6 +88,34 @@ class ExtractionRun {
   // Scans the open input file record by record, writing a line for each record that has a
   // time, and lets pending events run after each record.
   void ExtractFile();
+  // One record of ExtractFile: finds and decodes it, writes its line, lets events run.
+  // Returns false when the file's scan is over.
+  bool ExtractRecord();
+  // After the events of a record: a Cancel confirmed outside them, the end of the input.
+  // Returns false when the file's scan is over.
+  bool AfterEvents();
+
+  // ExtractFile with the records decoded ahead by worker threads.
+  void ExtractFileInParallel();
+  // Takes the records of batch in order; false when the file's scan ended among them.
+  bool TakeBatch(const DecodedBatch& batch);
+  // Takes records first, first + 1, ... of batch from their decoded outcomes, as long as
+  // nothing but lines and records without a line come. REQUIRES: the slots were, before
+  // record first, as the batch assumed. Returns false when the file's scan ended among them.
+  bool TakeDecodedRecords(const DecodedBatch& batch, int first);
+  // ExtractRecord for record i of batch, from the scanner placed at it.
+  bool ExtractRecordOf(const DecodedBatch& batch, int i);
+  // Counts the call and appends record i's decoded line after its serial number.
+  void WriteDecodedLine(const DecodedBatch& batch, int i);
+  // Makes the scanner and the slots what decoding records first .. through of batch in order
+  // would have left, from what they were before record first; last_line: the last of them
+  // that printed a line, or -1.
+  void CatchUp(const DecodedBatch& batch, int first, int last_line, int through);
+  // The slots as the workers assume them: slots 2 to 19 empty.
+  bool SlotsAsAfterALine() const;
+  // Decodes again, when one is pending, the last line taken from a batch that ended with it,
+  // so that the slots hold its serial number and date and the scanner stands after it.
+  void CatchUpLastLine();
   // Counts the call (slot 0, RecordsWritten) and appends its line to the output file.
   void WriteRecordLine();
   // After a printed line: empties slots 2 to 19 and moves the bar to the step reached.
@@ -102,9 +141,17 @@ class ExtractionRun {
   CallFields& fields_;
   ExtractionBar& bar_;
   const ExtractionRequest request_;
+  const bool serial_printed_;  // a line begins with the serial number
   OutputFile output_;
   const std::unique_ptr<CallOutput> formatted_;  // none for plain text
   int64_t records_written_ = 0;
+  LineNumberText line_number_;  // the text of the serial number of decoded lines
+  // The last line taken from a batch that ended with it, not yet decoded again by the run.
+  struct PendingLine {
+    ScanPoint before;  // the scan point at its record
+    int64_t serial;
+  };
+  std::optional<PendingLine> pending_line_;
   bool running_ = false;                // ExtractionRunning
   Answer stop_answer_ = Answer::kNone;  // StopAnswer: kNo stops the loop over files
 };

@@ -38,7 +38,7 @@ ExtractStart Program::ExtractClicked(const std::string& output_name,
                     MessageStyle::kCritical);
     return ExtractStart::kNoInputFile;
   }
-  ExtractionRequest request{output_name, {}, input_files};
+  ExtractionRequest request{output_name, {}, input_files, workers_, batch_bytes_};
   CollectSelectedFields(options, request.selected_fields);
   request.format = format_;
   request.filter = filter_;

@@ -19,6 +19,7 @@
 #include "extract/extraction_bar.h"
 #include "extract/field_selection.h"
 #include "extract/output_format.h"
+#include "extract/parallel_decoder.h"
 #include "interaction/interaction_services.h"
 
 namespace kavu {
@@ -68,6 +69,11 @@ class Program {
   void set_output_format(OutputFormat format) { format_ = format; }
   // Which calls the runs from now on write (kavu-cli --since, --until, --calling, --called).
   void set_call_filter(CallFilter filter) { filter_ = std::move(filter); }
+  // Threads that decode the records of an extraction ahead of it (kavu-cli -j); 1, the
+  // default, decodes them on the run's own thread alone.
+  void set_workers(int workers) { workers_ = workers; }
+  // Input bytes the workers take at a time (tests: many batches in a small file).
+  void set_batch_bytes(int64_t bytes) { batch_bytes_ = bytes; }
 
   // Read-only views of the shared state, for tests.
   const RecordScanner& scanner() const { return scanner_; }
@@ -82,6 +88,8 @@ class Program {
   ExtractionRun* run_ = nullptr;  // the run in progress
   OutputFormat format_ = OutputFormat::kText;
   CallFilter filter_;
+  int workers_ = 1;
+  int64_t batch_bytes_ = ParallelDecoder::kBatchBytes;
 };
 
 }  // namespace kavu

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "extract/call_output.h"
+#include "extract/parallel_decoder.h"
 #include "extract/print_options.h"
 
 namespace kavu {
@@ -100,6 +101,10 @@ std::string CliUsage() {
          "\n"
          "  --on-invalid  answer to 'continue with other files?' when standard input is\n"
          "                not a terminal: continue (default) or stop\n"
+         "  -j N          decode on N threads, 1 to " +
+         std::to_string(kMaxWorkers) + "; default one per core (" +
+         std::to_string(DefaultWorkerCount()) +
+         " here)\n"
          "  --format      text (default; the lines above), csv (RFC 4180, a header row,\n"
          "                UTF-8), jsonl (a JSON object per call and line, UTF-8) or sqlite\n"
          "                (tables calls and files in the database -o FILE.db; needs -o)\n"
@@ -255,6 +260,17 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
       options.quiet = true;
     } else if (arg == "-r" || arg == "--recursive") {
       options.recursive = true;
+    } else if (arg == "-j") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      std::string_view text(v);
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), options.workers);
+      if (ec != std::errc{} || end != text.data() + text.size() || options.workers < 1 ||
+          options.workers > kMaxWorkers) {
+        error =
+            "-j takes 1 to " + std::to_string(kMaxWorkers) + ", not '" + std::string(text) + "'";
+        return std::nullopt;
+      }
     } else {
       error = "unknown option '" + arg + "'";
       return std::nullopt;

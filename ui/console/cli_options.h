@@ -1,5 +1,5 @@
 // The kavu-cli command line:
-//   kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop] FILE...
+//   kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop] [-j N] FILE...
 //   kavu-cli analyse FILE
 //   kavu-cli traffic FILE [--bucket 1m|5m|15m|1h|1d] [--format text|csv|json]
 //   kavu-cli --help | --version
@@ -35,6 +35,7 @@ struct CliOptions {
   bool recursive = false;  // -r, --recursive: a folder FILE takes in its sub-folders too
   OutputFormat format = OutputFormat::kText;  // --format
   CallFilter filter;                          // --since, --until, --calling, --called
+  int workers = 0;        // -j N: threads that decode; 0: one per core (DefaultWorkerCount)
 };
 
 // Parses argv; on a usage error returns nothing and sets error to what is wrong.

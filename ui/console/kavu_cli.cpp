@@ -8,6 +8,7 @@
 
 #include "analyse/report_cells.h"
 #include "analyse/traffic_scan.h"
+#include "extract/parallel_decoder.h"
 #include "program/program.h"
 #include "program/version.h"
 #include "ui/console/cli_options.h"
@@ -34,6 +35,7 @@ int RunExtract(const CliOptions& options) {
   if (options.read_chunk != 0) program.set_read_chunk_size(options.read_chunk);
   program.set_output_format(options.format);
   program.set_call_filter(options.filter);
+  program.set_workers(options.workers != 0 ? options.workers : DefaultWorkerCount());
   const std::vector<std::string> files = ExpandInputFolders(options.files, options.recursive);
   ExtractStart start = program.ExtractClicked(options.output, options.fields, files);
   const bool clean = start == ExtractStart::kRan && !console.saw_failure() && !console.cancelled();

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 
+#include "extract/parallel_decoder.h"
 #include "program/version.h"
 #include "ui/window/control_look.h"
 #include "ui/window/file_name_encoding.h"
@@ -47,6 +48,7 @@ FrmKavu::FrmKavu(Desktop desktop, QWidget* parent)
   services_ =
       std::make_unique<WindowServices>(controls, desktop_.answer_message, desktop_.end_process);
   program_ = std::make_unique<Program>(*services_);
+  program_->set_workers(DefaultWorkerCount());
 
   const QString start_folder = QDir::currentPath();
   extractor_->drives()->SetVolumes(desktop_.volumes(), start_folder);
@@ -92,8 +94,8 @@ void FrmKavu::ConnectHandlers() {
 
 // Form Load: the title and the About tab's version from the program's version.
 void FrmKavu::Load() {
-  const QString version =
-      QString::number(kProgramVersionMajor) + QLatin1Char('.') + QString::number(kProgramVersionMinor);
+  const QString version = QString::number(kProgramVersionMajor) + QLatin1Char('.') +
+                          QString::number(kProgramVersionMinor);
   setWindowTitle("Kavu [" + version + "] - ORVAN");
   about_->version()->setText(version);
 }

@@ -1,0 +1,177 @@
+#include "extract/parallel_decoder.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "decode/record_decoder.h"
+
+namespace kavu {
+
+namespace {
+
+// Read-ahead of a worker's scanner: one batch and the end of its last record in one read.
+constexpr size_t kWorkerChunk = static_cast<size_t>(ParallelDecoder::kBatchBytes) + 4096;
+
+}  // namespace
+
+int DefaultWorkerCount() {
+  const auto cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores, 1, kMaxWorkers);
+}
+
+ParallelDecoder::ParallelDecoder(const std::string& path, int64_t file_size,
+                                 const SelectedFields& selected, int workers, int64_t batch_bytes)
+    : selected_(selected), file_size_(file_size), batch_bytes_(batch_bytes) {
+  auto framer = std::make_unique<RecordScanner>();
+  if (!framer->Open(path) || framer->file_size() != file_size) return;
+  try {
+    ring_.resize(static_cast<size_t>(2 * workers));
+    for (auto& batch : ring_) batch = std::make_unique<DecodedBatch>(batch_bytes);
+    decoded_.assign(ring_.size(), false);
+    threads_.emplace_back([this, scanner = std::move(framer)] { Frame(*scanner); });
+    for (int i = 0; i < workers; ++i) threads_.emplace_back([this, path] { Work(path); });
+    started_ = true;
+  } catch (const std::exception&) {  // no memory or no threads to spare: the run reads alone
+    Stop();
+  }
+}
+
+ParallelDecoder::~ParallelDecoder() { Stop(); }
+
+void ParallelDecoder::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  framed_cv_.notify_all();
+  free_cv_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+  threads_.clear();
+}
+
+bool ParallelDecoder::FrameBatch(RecordScanner& scanner, DecodedBatch& batch, bool& last) const {
+  batch.start = scanner.point();
+  const int64_t goal = batch.start.file_position + batch_bytes_;
+  int64_t records = 0;
+  last = false;
+  while (scanner.file_position() < goal && records < DecodedBatch::kMaxRecords) {
+    // Each record moves the search on by a byte at least, so this frames no more records
+    // than the batch has room for.
+    const int64_t stop_at =
+        std::min(goal, scanner.file_position() + (DecodedBatch::kMaxRecords - records) - 1);
+    const ScanResult result = scanner.FrameRecordsUntil(stop_at);
+    records = scanner.records_read() - batch.start.records_read;
+    if (result != ScanResult::kRecord || scanner.end_of_input()) {
+      last = true;  // the run's own scan meets what ended this one
+      break;
+    }
+  }
+  batch.end = scanner.point();
+  batch.framed = static_cast<int>(records);
+  return records != 0;
+}
+
+void ParallelDecoder::Frame(RecordScanner& scanner) {
+  for (bool last = false; !last;) {
+    std::unique_lock lock(mutex_);
+    free_cv_.wait(lock, [&] {
+      return stopping_ || framed_ - consumed_ < static_cast<int64_t>(ring_.size());
+    });
+    if (stopping_) break;
+    DecodedBatch& batch = Slot(framed_);
+    lock.unlock();
+    const bool framed = FrameBatch(scanner, batch, last);
+    lock.lock();
+    if (framed) {
+      decoded_[static_cast<size_t>(framed_ % static_cast<int64_t>(ring_.size()))] = false;
+      ++framed_;
+    }
+    lock.unlock();
+    framed_cv_.notify_one();
+  }
+  {
+    std::lock_guard lock(mutex_);
+    framing_over_ = true;
+  }
+  framed_cv_.notify_all();
+  decoded_cv_.notify_all();
+}
+
+void ParallelDecoder::Work(const std::string& path) {
+  RecordScanner scanner;
+  const bool readable = scanner.Open(path) && scanner.file_size() == file_size_;
+  scanner.set_chunk_size(kWorkerChunk);
+  auto fields = std::make_unique<CallFields>();
+  for (;;) {
+    std::unique_lock lock(mutex_);
+    framed_cv_.wait(lock, [&] { return stopping_ || taken_ < framed_ || framing_over_; });
+    if (stopping_ || taken_ == framed_) break;
+    const int64_t sequence = taken_++;
+    DecodedBatch& batch = Slot(sequence);
+    lock.unlock();
+    batch.decoded = 0;
+    batch.complete = false;
+    if (readable) Decode(scanner, *fields, batch);  // else the run decodes the batch itself
+    lock.lock();
+    decoded_[static_cast<size_t>(sequence % static_cast<int64_t>(ring_.size()))] = true;
+    lock.unlock();
+    decoded_cv_.notify_all();
+  }
+}
+
+// As the run's own loop decodes a file, from the state after a printed line; the serial
+// number stays empty, so that a line holds everything after it.
+void ParallelDecoder::Decode(RecordScanner& scanner, CallFields& fields,
+                             DecodedBatch& batch) const {
+  fields.ClearSlots(0, slot::kCount - 1);
+  scanner.ResumeAt(batch.start);
+  DecodedRecord* const records = batch.records();
+  char* const lines = batch.lines();
+  uint32_t line_end = 0;
+  for (int i = 0; i < batch.framed; ++i) {
+    if (scanner.FindNextRecord() != ScanResult::kRecord) return;  // the file changed under us
+    DecodedRecord& record = records[i];
+    record.position = scanner.record_position();
+    record.length = static_cast<uint8_t>(scanner.file_position() - scanner.record_position());
+    record.end_of_input = scanner.end_of_input();
+    int offset = 0;
+    if (!DecodeRecord(scanner.record(), offset, fields).ok()) {
+      record.kind = RecordKind::kRejected;
+      record.line_end = line_end;
+      batch.decoded = i + 1;
+      return;
+    }
+    if (fields.IsEmpty(slot::kTime)) {
+      record.kind = RecordKind::kNoLine;
+    } else {
+      if (batch.line_room() - line_end < kLongestLine) return;  // the run goes on from i
+      line_end =
+          static_cast<uint32_t>(FormatRecordLine(fields, selected_, lines + line_end) - lines);
+      fields.ClearSlots(slot::kTime, slot::kThirdPartyDigit);
+      record.kind = RecordKind::kLine;
+    }
+    record.line_end = line_end;
+    batch.decoded = i + 1;
+  }
+  batch.complete = true;
+}
+
+const DecodedBatch* ParallelDecoder::Next() {
+  std::unique_lock lock(mutex_);
+  if (holding_) {
+    ++consumed_;
+    holding_ = false;
+    free_cv_.notify_one();
+  }
+  const auto ready = [&] {
+    return consumed_ < framed_
+               ? decoded_[static_cast<size_t>(consumed_ % static_cast<int64_t>(ring_.size()))]
+               : framing_over_;
+  };
+  decoded_cv_.wait(lock, ready);
+  if (consumed_ == framed_) return nullptr;
+  holding_ = true;
+  return &Slot(consumed_);
+}
+
+}  // namespace kavu

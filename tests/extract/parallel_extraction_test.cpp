@@ -1,0 +1,171 @@
+// The run with workers decoding ahead against the run alone: over generated files with random
+// damage, for every field selection, several files with the invalid-file question answered
+// both ways, and a Cancel at a pump, the output's bytes, every call of the interaction
+// services in order and the slots and scan state left behind are the same for -j 1, 2, 7 and
+// the default.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "extract/parallel_decoder.h"
+#include "program/program.h"
+#include "tests/extract/extraction_fixture.h"
+#include "tests/fixtures/billing_bytes.h"
+#include "tests/fixtures/scripted_services.h"
+#include "tools/billing_generator.h"
+
+namespace kavu {
+namespace {
+
+using fixture::Bytes;
+
+// A generated file of about `bytes` bytes with `damage` bytes overwritten at random in its
+// second half (a rejection there stops the file late, after many batches).
+Bytes DamagedFile(uint64_t seed, int64_t bytes, int damage) {
+  Bytes file = gen::GenerateBillingBytes({gen::GenerationRequest::Limit::kBytes, bytes, seed});
+  std::mt19937_64 rng(seed);
+  for (int i = 0; i < damage; ++i)
+    file[file.size() / 2 + rng() % (file.size() / 2)] = static_cast<uint8_t>(rng());
+  return file;
+}
+
+// What a run showed the user and left behind.
+struct Observed {
+  std::string output;
+  std::vector<std::string> calls;  // every interaction call, as text
+  std::vector<std::string> slots;
+  int64_t records_read = 0;
+  int64_t file_position = 0;
+  bool continue_scan = false;
+
+  bool operator==(const Observed&) const = default;
+};
+
+std::string Describe(const ScriptedServices::Call& call, const ScriptedServices& ui,
+                     size_t& message) {
+  std::string text = std::to_string(static_cast<int>(call.kind)) + " " + call.text + " " +
+                     std::to_string(call.value);
+  if (call.kind == ScriptedServices::CallKind::kShowMessage)
+    text += " answer " + std::to_string(static_cast<int>(ui.messages()[message++].answer));
+  return text;
+}
+
+struct Case {
+  const char* name;
+  std::vector<uint64_t> seeds;  // one generated file each
+  int damage = 0;
+  std::vector<Answer> answers;  // to "Check Data File" questions
+  int cancel_pump = 0;          // 0: none
+  bool cancel_outside_events = false;
+  int64_t batch_bytes = 3000;
+  const char* expected_message = "";  // one the run alone shows (the damage is met)
+  int short_calls = 0;                // a file of this many short timed calls instead
+};
+
+class ParallelExtractionTest : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    const Case& c = GetParam();
+    if (c.short_calls != 0)
+      inputs_.push_back(dir_.Write("short", fixture::FileOfCalls(c.short_calls)));
+    for (size_t i = 0; i < c.seeds.size(); ++i)
+      inputs_.push_back(
+          dir_.Write("in" + std::to_string(i), DamagedFile(c.seeds[i], 150'000, c.damage)));
+  }
+
+  Observed Run(int workers, const PrintOptionStates& options) const {
+    const Case& c = GetParam();
+    ScriptedServices ui;
+    for (Answer a : c.answers) ui.QueueAnswers({a});
+    Program program(ui);
+    program.set_workers(workers);
+    program.set_batch_bytes(c.batch_bytes);
+    ui.set_pump_hook([&](int pump) {
+      if (pump != c.cancel_pump) return;
+      if (c.cancel_outside_events)
+        ui.ConfirmCancelOutsideEvents();
+      else
+        program.CancelClicked();
+    });
+    const std::string output = dir_.path("out-" + std::to_string(workers));
+    EXPECT_EQ(program.ExtractClicked(output, options, inputs_), ExtractStart::kRan);
+    Observed seen;
+    seen.output = fixture::ReadFileText(output);
+    size_t message = 0;
+    for (const ScriptedServices::Call& call : ui.calls())
+      seen.calls.push_back(Describe(call, ui, message));
+    for (FieldSlot s = 0; s < slot::kCount; ++s) seen.slots.emplace_back(program.fields().Text(s));
+    seen.records_read = program.scanner().records_read();
+    seen.file_position = program.scanner().file_position();
+    seen.continue_scan = program.scanner().continue_scan();
+    return seen;
+  }
+
+  void ExpectSameForEveryWorkerCount(const PrintOptionStates& options) const {
+    const Observed alone = Run(1, options);
+    const std::string expected = GetParam().expected_message;
+    EXPECT_TRUE(std::any_of(alone.calls.begin(), alone.calls.end(), [&](const std::string& call) {
+      return call.find(expected) != std::string::npos;
+    }));
+    for (int workers : {2, 7, DefaultWorkerCount()}) {
+      SCOPED_TRACE("workers " + std::to_string(workers));
+      const Observed parallel = Run(workers, options);
+      EXPECT_EQ(parallel.output, alone.output);
+      EXPECT_EQ(parallel.calls, alone.calls);
+      EXPECT_EQ(parallel.slots, alone.slots);
+      EXPECT_TRUE(parallel == alone);
+    }
+  }
+
+  fixture::TempDir dir_;
+  std::vector<std::string> inputs_;
+};
+
+// Each print option alone, none, all and the window's defaults.
+std::vector<PrintOptionStates> EverySelection() {
+  std::vector<PrintOptionStates> selections;
+  PrintOptionStates none{};
+  none.fill(CheckState::kUnchecked);
+  for (int i = 0; i < kPrintOptionCount; ++i) {
+    PrintOptionStates one = none;
+    one[static_cast<size_t>(i)] = CheckState::kChecked;
+    selections.push_back(one);
+  }
+  PrintOptionStates all = none;
+  all.fill(CheckState::kChecked);
+  selections.push_back(none);
+  selections.push_back(all);
+  selections.push_back(DefaultPrintOptionStates());
+  return selections;
+}
+
+TEST_P(ParallelExtractionTest, ShowsAndLeavesWhatTheRunAloneDoesForEveryFieldSelection) {
+  for (const PrintOptionStates& options : EverySelection()) ExpectSameForEveryWorkerCount(options);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ParallelExtractionTest,
+    ::testing::Values(
+        Case{"Undamaged", {1}},
+        Case{"UndamagedInBatchesOfTheDefaultSize",
+             {2},
+             0,
+             {},
+             0,
+             false,
+             ParallelDecoder::kBatchBytes},
+        Case{"DamagedSeveralFilesContinue", {3, 4, 5}, 3, {Answer::kYes, Answer::kYes}},
+        Case{"DamagedSeveralFilesStop", {6, 7, 8}, 3, {Answer::kNo}},
+        Case{"DamagedOneFile", {9}, 2}, Case{"BatchesOfOneByte", {10}, 1, {}, 0, false, 1},
+        Case{"CancelClickedAtAPump", {11, 12}, 0, {}, 700},
+        Case{"CancelOutsideTheEvents", {13}, 0, {}, 1234, true},
+        // Lines more than twice as long as their records: the workers' room runs out.
+        Case{"ShortRecordsLongLines", {}, 0, {}, 0, false, 3000, "", 4000}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kavu
