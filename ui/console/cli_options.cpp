@@ -85,7 +85,7 @@ bool ParseTrafficArgument(int argc, char** argv, int& i, CliOptions& options, st
 std::string CliUsage() {
   const std::string last_slot = std::to_string(kPrintOptionCount - 1);
   return "usage: kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop]\n"
-         "                        [--format FORMAT] [--since T] [--until T]\n"
+         "                        [--format FORMAT] [--since T] [--until T] [-j N]\n"
          "                        [--calling PREFIX] [--called PREFIX] [-q] [-r] FILE...\n"
          "       kavu-cli analyse FILE\n"
          "       kavu-cli traffic FILE [--bucket 1m|5m|15m|1h|1d] [--format text|csv|json]\n"

@@ -1,5 +1,7 @@
 // The kavu-cli command line:
-//   kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop] [-j N] FILE...
+//   kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop] [--format FORMAT]
+//                    [--since T] [--until T] [--calling PREFIX] [--called PREFIX] [-q] [-r]
+//                    [-j N] FILE...
 //   kavu-cli analyse FILE
 //   kavu-cli traffic FILE [--bucket 1m|5m|15m|1h|1d] [--format text|csv|json]
 //   kavu-cli --help | --version
