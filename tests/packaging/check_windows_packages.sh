@@ -81,6 +81,13 @@ extracts_sample() {
 }
 # version_resource EXE: the version resource of EXE as resource script text.
 version_resource() { x86_64-w64-mingw32-windres -i "$1" -O rc; }
+# holds_usage README EXE: README holds what EXE --help prints.
+holds_usage() {
+  local readme usage
+  readme=$(tr -d '\r' <"$1")
+  usage=$(wine "$2" --help | tr -d '\r')
+  [[ $readme == *"$usage"* ]]
+}
 ends_in_crlf() { [ "$(grep -c $'\r$' "$1")" = "$(wc -l <"$1")" ]; }
 
 check_zip() {
@@ -90,7 +97,8 @@ check_zip() {
     "README.txt kavu-cli.exe kavu-gen.exe " "$listed"
   unzip -q "$zip" -d "$work/zip"
   check "README.txt names the version" grep -q "^KAVU $version for 64-bit Windows" "$work/zip/README.txt"
-  check "README.txt holds kavu-cli's usage" grep -qF "usage: kavu-cli extract" "$work/zip/README.txt"
+  check "README.txt holds kavu-cli.exe --help word for word" holds_usage "$work/zip/README.txt" \
+    "$work/zip/kavu-cli.exe"
   check "README.txt lines end in CR LF" ends_in_crlf "$work/zip/README.txt"
   same "the zip's kavu-cli.exe --version" "kavu-cli $version" \
     "$(wine "$work/zip/kavu-cli.exe" --version | tr -d '\r')"
