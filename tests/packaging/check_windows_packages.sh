@@ -68,7 +68,7 @@ same() {
 
 # registry_value KEY NAME: the value NAME of the registry KEY (empty when it is not there).
 registry_value() {
-  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+  { wine reg query "$1" /v "$2" 2>/dev/null || true; } | tr -d '\r' |
     sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
 }
 no_uninstall_entry() { ! wine reg query "$uninstall_key" >/dev/null 2>&1; }
