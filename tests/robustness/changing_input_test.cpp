@@ -1,9 +1,10 @@
-// An input that another program changes during a run: shortened, emptied, deleted or
-// replaced by another file. The run ends normally whatever the moment: the extraction writes
-// whole lines that begin the full run's output, as for a file cut off where the change left
-// it (all of it when the file's bytes stay reachable: a deleted or replaced file keeps its
-// bytes for whoever holds it open) and its summary; the analysis gives its report, "Invalid
-// Data File" or the rejection of a record cut off. No signal ends the process.
+// An input that another program changes during a run: shortened, emptied, deleted, replaced
+// by another file or appended to. The run ends normally whatever the moment: the extraction
+// writes whole lines that begin the full run's output, as for a file cut off where the change
+// left it (all of it when the file's bytes stay reachable: a deleted or replaced file keeps its
+// bytes for whoever holds it open, and bytes appended lie beyond the size taken at the open)
+// and its summary; the analysis gives its report, "Invalid Data File" or the rejection of a
+// record cut off. No signal ends the process.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -24,7 +25,7 @@ namespace {
 using namespace fixture;
 namespace fs = std::filesystem;
 
-enum class Change { kShorten, kEmpty, kDelete, kReplace };
+enum class Change { kShorten, kEmpty, kDelete, kReplace, kAppend };
 
 struct ChangeCase {
   const char* name;
@@ -33,7 +34,8 @@ struct ChangeCase {
 const ChangeCase kChanges[] = {{"shortened", Change::kShorten},
                                {"emptied", Change::kEmpty},
                                {"deleted", Change::kDelete},
-                               {"replaced", Change::kReplace}};
+                               {"replaced", Change::kReplace},
+                               {"appended to", Change::kAppend}};
 
 void MakeChange(Change change, const std::string& path) {
   switch (change) {
@@ -52,6 +54,12 @@ void MakeChange(Change change, const std::string& path) {
       std::ofstream(other, std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
       fs::rename(other, path);
+      break;
+    }
+    case Change::kAppend: {
+      const Bytes bytes = FileOfCalls(5);
+      std::ofstream(path, std::ios::binary | std::ios::app)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
       break;
     }
   }
@@ -85,7 +93,9 @@ TEST(ChangingInput, TheExtractionEndsNormallyAtEveryMoment) {
       const size_t before_last = written.empty() ? 0 : written.rfind("\r\n", written.size() - 3);
       const size_t lines_before_last = before_last == std::string::npos ? 0 : before_last + 2;
       EXPECT_TRUE(full.starts_with(written.substr(0, lines_before_last)));
-      const bool bytes_stay = c.change == Change::kDelete || c.change == Change::kReplace;
+      // Bytes appended after the open lie beyond the size taken then: they are not read.
+      const bool bytes_stay = c.change == Change::kDelete || c.change == Change::kReplace ||
+                              c.change == Change::kAppend;
       if (bytes_stay) {
         EXPECT_EQ(written, full);
       }

@@ -4,7 +4,7 @@
 # folders, the Windows spellings of an input as the output (refused, the input untouched),
 # writes that fail, and Ctrl-C (Wine turns SIGINT into the console's Ctrl-C event).
 #   check_cli.sh EMULATOR... KAVU_CLI_EXE KAVU_GEN_EXE SAMPLES_DIR
-# The C: drive is the one of $WINEPREFIX (default ~/.wine).
+# The C: drive is the one of $WINEPREFIX (default ~/.wine), which must be the emulator's.
 set -uo pipefail
 samples=${*: -1}
 gen=${*: -2:1}
@@ -12,7 +12,7 @@ cli=${*: -3:1}
 emulator=("${@:1:$#-3}")
 run=("${emulator[@]}" "$cli")
 drive_c=${WINEPREFIX:-$HOME/.wine}/drive_c
-work=$(mktemp -d "$drive_c/kavu-check.XXXXXX")
+work=$(mktemp -d "$drive_c/kavu-check.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 failures=0
 
