@@ -80,6 +80,18 @@ bool ParseTrafficArgument(int argc, char** argv, int& i, CliOptions& options, st
   return true;
 }
 
+// The --format lines of extract: the formats of this build.
+std::string FormatHelp() {
+  const std::string csv =
+      "  --format      text (default; the lines above), csv (RFC 4180, a header row,\n"
+      "                UTF-8)";
+  if (!IsFormatBuiltIn(OutputFormat::kSqlite))
+    return csv + " or jsonl (a JSON object per call and line, UTF-8)\n";
+  return csv +
+         ", jsonl (a JSON object per call and line, UTF-8) or sqlite\n"
+         "                (tables calls and files in the database -o FILE.db; needs -o)\n";
+}
+
 }  // namespace
 
 std::string CliUsage() {
@@ -102,12 +114,8 @@ std::string CliUsage() {
          "  --on-invalid  answer to 'continue with other files?' when standard input is\n"
          "                not a terminal: continue (default) or stop\n"
          "  -j N          decode on N threads, 1 to " +
-         std::to_string(kMaxWorkers) + "; default one per core (" +
-         std::to_string(DefaultWorkerCount()) +
-         " here)\n"
-         "  --format      text (default; the lines above), csv (RFC 4180, a header row,\n"
-         "                UTF-8), jsonl (a JSON object per call and line, UTF-8) or sqlite\n"
-         "                (tables calls and files in the database -o FILE.db; needs -o)\n"
+         std::to_string(kMaxWorkers) + "; default one per core, at most " +
+         std::to_string(kMaxWorkers) + "\n" + FormatHelp() +
          "  --since T, --until T\n"
          "                only the calls from T on / before T (T: YYYY-MM-DD or\n"
          "                'YYYY-MM-DD HH:MM:SS'); serial numbers count the calls written\n"
