@@ -24,11 +24,10 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/checked_services.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/input_services.h"
 #include "fuzz/memory_file.h"
 #include "program/program.h"
-#include "tests/fixtures/scripted_services.h"
 
 namespace kavu::fuzz {
 namespace {
@@ -116,11 +115,6 @@ void CheckOutput(const RunChoices& c, const std::string& output, int64_t summary
   }
 }
 
-void CheckProgress(const ScriptedServices& ui, int progress_max) {
-  for (double value : ui.progress_values(ProgressBar::kExtraction))
-    FUZZ_CHECK(value >= 0 && value <= progress_max);
-}
-
 void Run(std::span<const uint8_t> data) {
   std::minstd_rand rng(1u + data[0] + 256u * data[1]);
   const size_t split = kHeaderSize + (data[2] + 256u * data[3]) % (data.size() - kHeaderSize + 1);
@@ -136,12 +130,9 @@ void Run(std::span<const uint8_t> data) {
                                   : c.output_on_full_device ? std::string(kFullDevice)
                                                             : output.path();
 
-  InputServices input_services;
-  ScriptedServices& ui = input_services.services();
+  CheckedServices ui;
   ui.set_progress_max(ProgressBar::kExtraction, c.progress_max);
-  ui.set_answer_chooser([&](const ScriptedServices::Message&) {
-    return rng() % 2 == 0 ? Answer::kYes : Answer::kNo;
-  });
+  ui.set_answer_chooser([&] { return rng() % 2 == 0 ? Answer::kYes : Answer::kNo; });
   Program program(ui);
   program.set_read_chunk_size(c.chunk_size);
   bool cancelled_outside_events = false;
@@ -158,9 +149,8 @@ void Run(std::span<const uint8_t> data) {
   FUZZ_CHECK(program.ExtractClicked(output_path, c.options, inputs) == ExtractStart::kRan);
   FUZZ_CHECK(!program.extraction_running() && !program.run_in_progress());
   FUZZ_CHECK(!program.scanner().is_open());
-  CheckProgress(ui, c.progress_max);
 
-  const std::vector<ScriptedServices::Message>& messages = ui.messages();
+  const std::vector<CheckedServices::Message>& messages = ui.messages();
   FUZZ_CHECK(!messages.empty());
   if (c.output_is_input) {
     FUZZ_CHECK(messages.size() == 1);
@@ -179,7 +169,7 @@ void Run(std::span<const uint8_t> data) {
     return;
   }
   bool cancel_confirmed = cancelled_outside_events;
-  for (const ScriptedServices::Message& m : messages) {
+  for (const CheckedServices::Message& m : messages) {
     if (m.text == kTerminateQuestion && m.answer == Answer::kYes) cancel_confirmed = true;
     if (m.text == kTerminateQuestion) FUZZ_CHECK(!c.cancel_outside_events);
   }
