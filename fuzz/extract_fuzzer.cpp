@@ -36,6 +36,8 @@ constexpr size_t kHeaderSize = 4;
 constexpr std::string_view kSummaryMiddle = " Records Have Been Written from ";
 constexpr std::string_view kTerminateQuestion = "Do you Want to Terminate Extraction";
 constexpr const char* kFullDevice = "/dev/full";
+// Fetches of a file read in small chunks, at most.
+constexpr size_t kSmallChunkFetches = 16;
 
 // What the seed chose for one run.
 struct RunChoices {
@@ -55,7 +57,8 @@ bool HasFullDevice() {
   return has;
 }
 
-RunChoices Choose(std::minstd_rand& rng) {
+// The choices of a run over files of file_bytes bytes in all.
+RunChoices Choose(std::minstd_rand& rng, size_t file_bytes) {
   RunChoices c;
   for (CheckState& state : c.options) state = static_cast<CheckState>(rng() % 3);
   c.two_files = rng() % 2 == 0;
@@ -65,10 +68,13 @@ RunChoices Choose(std::minstd_rand& rng) {
   if (rng() % 4 == 0) c.cancel_pump = 1 + static_cast<int>(rng() % 8);
   constexpr int kMaxima[] = {100, 100, 100, 1, 7, 0};
   c.progress_max = kMaxima[rng() % std::size(kMaxima)];
-  // One run in eight reads in chunks of 1 to 64 bytes, which puts record and block boundaries
-  // across fetches. The others read 4096 bytes at a time: an input of fuzz/run's -max_len in
-  // one fetch, as the default chunk would, without a mebibyte's window to set up on every run.
-  if (rng() % 8 == 0) c.chunk_size = 1 + rng() % 64;
+  // One run in eight reads in small chunks, which puts record and block boundaries across
+  // fetches: 1 to 64 bytes, plus a sixteenth of the files' bytes, so that no file takes more
+  // than 16 fetches, each a system call, however many of the corpus's inputs are such runs
+  // (every new place of a fetch boundary is new coverage, so they gather in it). The others
+  // read 4096 bytes at a time: an input of fuzz/run's -max_len in one fetch, as the default
+  // chunk would, without a mebibyte's window to set up on every run.
+  if (rng() % 8 == 0) c.chunk_size = 1 + rng() % 64 + file_bytes / kSmallChunkFetches;
   if (c.cancel_pump != 0) c.cancel_outside_events = rng() % 2 == 0;
   return c;
 }
@@ -118,7 +124,7 @@ void CheckOutput(const RunChoices& c, const std::string& output, int64_t summary
 void Run(std::span<const uint8_t> data) {
   std::minstd_rand rng(1u + data[0] + 256u * data[1]);
   const size_t split = kHeaderSize + (data[2] + 256u * data[3]) % (data.size() - kHeaderSize + 1);
-  const RunChoices c = Choose(rng);
+  const RunChoices c = Choose(rng, data.size() - kHeaderSize);
 
   static MemoryFile first, second, output;
   first.Assign(data.subspan(kHeaderSize, split - kHeaderSize));
