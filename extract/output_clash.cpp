@@ -10,16 +10,22 @@ namespace kavu {
 
 namespace {
 
-// True when both paths name the same file, however spelled: the same file when both
-// exist (hard links included), else the same normalised absolute path.
-bool NamesSameFile(const std::string& a, const std::string& b) {
+// True when both paths, made absolute and normalised, are the same.
+bool SameNormalisedPath(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
-  const std::optional<FileIdentity> ia = IdentityOf(a), ib = IdentityOf(b);
-  if (ia && ib) return ia == ib;
   std::error_code ea, eb;
   auto ca = fs::weakly_canonical(fs::absolute(PathFromUtf8(a), ea), ea);
   auto cb = fs::weakly_canonical(fs::absolute(PathFromUtf8(b), eb), eb);
   return !ea && !eb && ca == cb;
+}
+
+// True when the output (the file output_id, when it exists) and the input name the same
+// file, however spelled: the same file when both exist, else the same normalised path.
+bool NamesSameFile(const std::string& output, const std::optional<FileIdentity>& output_id,
+                   const std::string& input) {
+  const std::optional<FileIdentity> input_id = output_id ? IdentityOf(input) : std::nullopt;
+  if (output_id && input_id) return *output_id == *input_id;
+  return SameNormalisedPath(output, input);
 }
 
 // True when standard output has been pointed at the file named path.
@@ -32,11 +38,15 @@ bool StandardOutputIs(const std::string& path) {
 
 std::optional<std::string> OutputAsAnInput(const std::string& output_path,
                                            const std::vector<std::string>& input_files) {
-  const bool to_standard_output = output_path == OutputFile::kStandardOutput;
-  for (const std::string& input : input_files) {
-    if (to_standard_output ? StandardOutputIs(input) : NamesSameFile(output_path, input))
-      return to_standard_output ? input : output_path;
+  if (output_path == OutputFile::kStandardOutput) {
+    for (const std::string& input : input_files)
+      if (StandardOutputIs(input)) return input;
+    return std::nullopt;
   }
+  // The output is looked up once, each input once.
+  const std::optional<FileIdentity> output_id = IdentityOf(output_path);
+  for (const std::string& input : input_files)
+    if (NamesSameFile(output_path, output_id, input)) return output_path;
   return std::nullopt;
 }
 

@@ -14,11 +14,10 @@
 #include <string>
 
 #include "analyse/file_analyser.h"
+#include "fuzz/checked_services.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/input_services.h"
 #include "fuzz/memory_file.h"
 #include "program/program.h"
-#include "tests/fixtures/scripted_services.h"
 
 namespace kavu::fuzz {
 namespace {
@@ -37,7 +36,7 @@ size_t ChunkSizeFrom(uint8_t byte) {
   return InputFile::kDefaultChunkSize;
 }
 
-Report ReportOf(const ScriptedServices& ui) {
+Report ReportOf(const CheckedServices& ui) {
   Report r;
   for (int i = 0; i < kReportCellCount; ++i) r[static_cast<size_t>(i)] = ui.report(i);
   return r;
@@ -49,7 +48,7 @@ bool AllEmpty(const Report& r) {
   return true;
 }
 
-void CheckReport(const ScriptedServices& ui, const Report& r, int64_t size) {
+void CheckReport(const CheckedServices& ui, const Report& r, int64_t size) {
   if (AllEmpty(r)) {
     FUZZ_CHECK(!ui.messages().empty());
     return;
@@ -62,17 +61,10 @@ void CheckReport(const ScriptedServices& ui, const Report& r, int64_t size) {
   FUZZ_CHECK(r[kFileSize] == "   " + FormatMegabytes(size) + " MB");
 }
 
-void CheckProgress(const ScriptedServices& ui, int bar_max) {
-  for (double value : ui.progress_values(ProgressBar::kAnalysis))
-    FUZZ_CHECK(value >= 0 && value <= bar_max);
-}
-
-void AnalyseOnce(Program& program, ScriptedServices& ui, const std::string& path, int bar_max,
-                 int64_t size) {
-  ui.ClearLog();
+void AnalyseOnce(Program& program, CheckedServices& ui, const std::string& path, int64_t size) {
+  ui.ClearMessages();
   program.AnalyseClicked(path);
   FUZZ_CHECK(!program.scanner().is_open());
-  CheckProgress(ui, bar_max);
   CheckReport(ui, ReportOf(ui), size);
 }
 
@@ -88,11 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int bar_max = fuzz::BarMaximumFrom(data[0]);
   const int64_t file_size = static_cast<int64_t>(bytes.size());
 
-  fuzz::InputServices input_services;
-  ScriptedServices& ui = input_services.services();
+  fuzz::CheckedServices ui;
   ui.set_progress_max(ProgressBar::kAnalysis, bar_max);
   Program program(ui);
   program.set_read_chunk_size(fuzz::ChunkSizeFrom(data[0]));
-  for (int run = 0; run < 2; ++run) fuzz::AnalyseOnce(program, ui, file.path(), bar_max, file_size);
+  for (int run = 0; run < 2; ++run) fuzz::AnalyseOnce(program, ui, file.path(), file_size);
   return 0;
 }

@@ -24,11 +24,10 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/checked_services.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/input_services.h"
 #include "fuzz/memory_file.h"
 #include "program/program.h"
-#include "tests/fixtures/scripted_services.h"
 
 namespace kavu::fuzz {
 namespace {
@@ -37,6 +36,8 @@ constexpr size_t kHeaderSize = 4;
 constexpr std::string_view kSummaryMiddle = " Records Have Been Written from ";
 constexpr std::string_view kTerminateQuestion = "Do you Want to Terminate Extraction";
 constexpr const char* kFullDevice = "/dev/full";
+// Fetches of a file read in small chunks, at most.
+constexpr size_t kSmallChunkFetches = 16;
 
 // What the seed chose for one run.
 struct RunChoices {
@@ -56,7 +57,8 @@ bool HasFullDevice() {
   return has;
 }
 
-RunChoices Choose(std::minstd_rand& rng) {
+// The choices of a run over files of file_bytes bytes in all.
+RunChoices Choose(std::minstd_rand& rng, size_t file_bytes) {
   RunChoices c;
   for (CheckState& state : c.options) state = static_cast<CheckState>(rng() % 3);
   c.two_files = rng() % 2 == 0;
@@ -66,10 +68,13 @@ RunChoices Choose(std::minstd_rand& rng) {
   if (rng() % 4 == 0) c.cancel_pump = 1 + static_cast<int>(rng() % 8);
   constexpr int kMaxima[] = {100, 100, 100, 1, 7, 0};
   c.progress_max = kMaxima[rng() % std::size(kMaxima)];
-  // One run in eight reads in chunks of 1 to 64 bytes, which puts record and block boundaries
-  // across fetches. The others read 4096 bytes at a time: an input of fuzz/run's -max_len in
-  // one fetch, as the default chunk would, without a mebibyte's window to set up on every run.
-  if (rng() % 8 == 0) c.chunk_size = 1 + rng() % 64;
+  // One run in eight reads in small chunks, which puts record and block boundaries across
+  // fetches: 1 to 64 bytes, plus a sixteenth of the files' bytes, so that no file takes more
+  // than 16 fetches, each a system call, however many of the corpus's inputs are such runs
+  // (every new place of a fetch boundary is new coverage, so they gather in it). The others
+  // read 4096 bytes at a time: an input of fuzz/run's -max_len in one fetch, as the default
+  // chunk would, without a mebibyte's window to set up on every run.
+  if (rng() % 8 == 0) c.chunk_size = 1 + rng() % 64 + file_bytes / kSmallChunkFetches;
   if (c.cancel_pump != 0) c.cancel_outside_events = rng() % 2 == 0;
   return c;
 }
@@ -116,15 +121,10 @@ void CheckOutput(const RunChoices& c, const std::string& output, int64_t summary
   }
 }
 
-void CheckProgress(const ScriptedServices& ui, int progress_max) {
-  for (double value : ui.progress_values(ProgressBar::kExtraction))
-    FUZZ_CHECK(value >= 0 && value <= progress_max);
-}
-
 void Run(std::span<const uint8_t> data) {
   std::minstd_rand rng(1u + data[0] + 256u * data[1]);
   const size_t split = kHeaderSize + (data[2] + 256u * data[3]) % (data.size() - kHeaderSize + 1);
-  const RunChoices c = Choose(rng);
+  const RunChoices c = Choose(rng, data.size() - kHeaderSize);
 
   static MemoryFile first, second, output;
   first.Assign(data.subspan(kHeaderSize, split - kHeaderSize));
@@ -136,12 +136,9 @@ void Run(std::span<const uint8_t> data) {
                                   : c.output_on_full_device ? std::string(kFullDevice)
                                                             : output.path();
 
-  InputServices input_services;
-  ScriptedServices& ui = input_services.services();
+  CheckedServices ui;
   ui.set_progress_max(ProgressBar::kExtraction, c.progress_max);
-  ui.set_answer_chooser([&](const ScriptedServices::Message&) {
-    return rng() % 2 == 0 ? Answer::kYes : Answer::kNo;
-  });
+  ui.set_answer_chooser([&] { return rng() % 2 == 0 ? Answer::kYes : Answer::kNo; });
   Program program(ui);
   program.set_read_chunk_size(c.chunk_size);
   bool cancelled_outside_events = false;
@@ -158,9 +155,8 @@ void Run(std::span<const uint8_t> data) {
   FUZZ_CHECK(program.ExtractClicked(output_path, c.options, inputs) == ExtractStart::kRan);
   FUZZ_CHECK(!program.extraction_running() && !program.run_in_progress());
   FUZZ_CHECK(!program.scanner().is_open());
-  CheckProgress(ui, c.progress_max);
 
-  const std::vector<ScriptedServices::Message>& messages = ui.messages();
+  const std::vector<CheckedServices::Message>& messages = ui.messages();
   FUZZ_CHECK(!messages.empty());
   if (c.output_is_input) {
     FUZZ_CHECK(messages.size() == 1);
@@ -179,7 +175,7 @@ void Run(std::span<const uint8_t> data) {
     return;
   }
   bool cancel_confirmed = cancelled_outside_events;
-  for (const ScriptedServices::Message& m : messages) {
+  for (const CheckedServices::Message& m : messages) {
     if (m.text == kTerminateQuestion && m.answer == Answer::kYes) cancel_confirmed = true;
     if (m.text == kTerminateQuestion) FUZZ_CHECK(!c.cancel_outside_events);
   }

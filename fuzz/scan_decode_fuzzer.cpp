@@ -34,10 +34,16 @@ constexpr int64_t kRecordsWithValueChecks = 1;
 // hash picks, where it takes the place of the one before.
 constexpr size_t kRememberedRecords = size_t{1} << 20;
 
-// One input in 32 is read in chunks of 1 to 29 bytes, which puts record and block boundaries
-// across fetches; each fetch is a system call, so the others read in one go.
-size_t ChunkSizeFrom(uint8_t byte) {
-  if (byte < 8) return size_t{1} + 4 * size_t{byte};
+// Fetches of an input read in small chunks, at most: each fetch is a system call, and such
+// inputs make up half a corpus, since every new place of a fetch boundary is new coverage.
+constexpr size_t kSmallChunkFetches = 16;
+
+// One input in 32 is read in small chunks, which puts record and block boundaries across
+// fetches: 1 to 29 bytes, plus a sixteenth of the file, so that a file of -max_len bytes is
+// still cut at 16 places and a file of a few records at every few bytes. The others read in
+// one go.
+size_t ChunkSizeFrom(uint8_t byte, size_t file_size) {
+  if (byte < 8) return size_t{1} + 4 * size_t{byte} + file_size / kSmallChunkFetches;
   return InputFile::kDefaultChunkSize;
 }
 
@@ -176,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Open and from empty slots, so an input behaves the same whatever ran before it.
   static RecordScanner scanner;
   CallFields fields;
-  scanner.set_chunk_size(fuzz::ChunkSizeFrom(data[0]));
+  scanner.set_chunk_size(fuzz::ChunkSizeFrom(data[0], bytes.size()));
   FUZZ_CHECK(scanner.Open(file.path()));
   fuzz::Scan(scanner, fields, static_cast<int64_t>(bytes.size()));
   scanner.Close();
