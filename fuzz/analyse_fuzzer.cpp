@@ -29,9 +29,15 @@ int BarMaximumFrom(uint8_t byte) {
   return kMaxima[byte % std::size(kMaxima)];
 }
 
-size_t ChunkSizeFrom(uint8_t byte) {
-  const size_t pick = byte >> 3;      // 0 .. 31
-  if (pick < 2) return 1 + 6 * pick;  // record and block boundaries across fetches
+// Fetches of an input read in small chunks, at most: each fetch is a system call.
+constexpr size_t kSmallChunkFetches = 16;
+
+// Small chunks (1 or 7 bytes, plus a sixteenth of the file, so that no file takes more than
+// 16 fetches) put record and block boundaries across fetches; 4096 bytes read an input of
+// fuzz/run's -max_len in one fetch.
+size_t ChunkSizeFrom(uint8_t byte, size_t file_size) {
+  const size_t pick = byte >> 3;  // 0 .. 31
+  if (pick < 2) return 1 + 6 * pick + file_size / kSmallChunkFetches;
   if (pick < 24) return 4096;
   return InputFile::kDefaultChunkSize;
 }
@@ -83,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::CheckedServices ui;
   ui.set_progress_max(ProgressBar::kAnalysis, bar_max);
   Program program(ui);
-  program.set_read_chunk_size(fuzz::ChunkSizeFrom(data[0]));
+  program.set_read_chunk_size(fuzz::ChunkSizeFrom(data[0], bytes.size()));
   for (int run = 0; run < 2; ++run) fuzz::AnalyseOnce(program, ui, file.path(), file_size);
   return 0;
 }
