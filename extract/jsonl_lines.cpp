@@ -99,10 +99,12 @@ char* WriteEscapedString(std::string_view text, char* out) {
 // True for the text of a whole number as JSON writes one: digits without a leading zero.
 bool IsJsonNumber(std::string_view text) {
   if (text.empty() || (text[0] == '0' && text.size() > 1)) return false;
-  return !HasNonDigitBytes(text);
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
 }
 
-// Writes ,"key":value for slot s (,"key":"" when it is empty). Only the file's own bytes may need an
+// Writes ,"key":value for slot s, which is not empty. Only the file's own bytes may need an
 // escape or a second byte; every other text is copied as the text line copies it.
 [[gnu::always_inline]] inline char* WriteMember(const CallFields& fields, FieldSlot s, char* out) {
   const FieldColumn& column = kFieldColumns[s];
@@ -125,10 +127,7 @@ bool IsJsonNumber(std::string_view text) {
 char* FormatJsonLine(const CallFields& fields, const SelectedFields& selected, char* out) {
   char* const start = out;
   for (const FieldSlot s : PrintedSlots(selected)) {
-    // An empty field's member is written too and then written over: which fields are empty
-    // changes from call to call, and a jump on it would often be guessed wrong.
-    char* const end = WriteMember(fields, s, out);
-    out = fields.PrintedText(s).empty() ? out : end;
+    if (!fields.PrintedText(s).empty()) out = WriteMember(fields, s, out);
   }
   if (out == start) *out++ = '{';
   *start = '{';  // in place of the first member's comma

@@ -61,14 +61,4 @@ inline bool HasJsonSpecialBytes(std::string_view text) {
   });
 }
 
-// True when text holds a byte other than the digits 0 to 9.
-inline bool HasNonDigitBytes(std::string_view text) {
-  using namespace special_bytes;
-  return AnyIn(text, [](uint64_t w) {
-    // A byte below 0x80 that is above '9' sets its high bit when 0x80 - ('9' + 1) is added;
-    // a byte from 0x80 up has it already, and only its own carry reaches the bytes above it.
-    return (w & kHighBits) | BytesBelow(w, '0') | ((w + kOnes * (0x80 - ('9' + 1))) & kHighBits);
-  });
-}
-
 }  // namespace kavu
