@@ -72,11 +72,26 @@ TEST(JsonLines, StringsAreEscapedAndWrittenInUtf8) {
   }
 }
 
+// Digits without a leading zero are a number, in one word of eight bytes or more; any other
+// byte, also one whose low seven bits are a digit's, makes a string.
 TEST(JsonLines, ANumberFieldThatIsNoJsonNumberIsWrittenAsAString) {
-  CallFields fields;
-  fields.SetText(slot::kZone, "0012");
-  fields.SetText(slot::kChb, "1x");
-  EXPECT_EQ(Line(fields, Fields({12, 13})), "{\"zone\":\"0012\",\"chb\":\"1x\"}");
+  struct Case {
+    std::string value;
+    bool number;
+  };
+  const Case cases[] = {
+      {"0", true},           {"9", true},           {"10", true},
+      {"0012", false},       {"1x", false},         {"1:", false},
+      {"1/", false},         {"12345678", true},    {"123456789012", true},
+      {"12345678x", false},  {"1234567\xB9", false}, {"12345678\xB0", false},
+      {"123456789:", false}, {"7-1", false},
+  };
+  for (const Case& c : cases) {
+    CallFields fields;
+    fields.SetText(slot::kZone, c.value);
+    const std::string value = c.number ? c.value : "\"" + c.value + "\"";
+    EXPECT_EQ(Line(fields, Fields({12})), "{\"zone\":" + value + "}") << c.value;
+  }
 }
 
 TEST(JsonLines, TheLongestValuesFitTheRoom) {

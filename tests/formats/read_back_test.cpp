@@ -1,11 +1,12 @@
 // Each format as a user loads it: kavu-cli writes the sample, a generated file and a messy
-// file (trunk groups holding commas, quotes, CR LF, control characters and bytes above 0x7F),
-// and Python's own reader of the format (tests/formats/read_back.py) reads every call back,
-// field by field equal to the text lines of the same run.
+// file (trunk groups holding commas, quotes, CR LF, control characters, NUL and bytes above
+// 0x7F), and Python's own reader of the format (tests/formats/read_back.py) reads every call
+// back, field by field equal to the text lines of the same run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "extract/field_columns.h"
@@ -38,7 +39,7 @@ Bytes MessyFile() {
   file.Record(RecordBuilder()
                   .NoOwner()
                   .Add(DateTimeDuration(10, 12, 31, 23, 59, 59, 16777215))
-                  .Add(Trunk(106, "\n", 1))
+                  .Add(Trunk(106, std::string_view("\n\0x", 3), 1))
                   .Add(ConnectionId(4294967295u)));
   return file.bytes();
 }
