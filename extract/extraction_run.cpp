@@ -84,7 +84,10 @@ void ExtractionRun::FinishRecordAndMoveBar() {
   bar_.Advance(ui_, scanner_.file_position());
 }
 
-void ExtractionRun::ExtractFile() {
+// Flattened: the scan, the decoder and the line's formatting, which the workers and the
+// catch-up call too, are inlined into the one-thread loop all the same (about a tenth fewer
+// instructions a record than calling them).
+[[gnu::flatten]] void ExtractionRun::ExtractFile() {
   while (ExtractRecord()) {
   }
 }
