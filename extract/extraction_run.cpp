@@ -234,6 +234,9 @@ void ExtractionRun::WriteDecodedLine(const DecodedBatch& batch, int i) {
   const auto size = static_cast<size_t>(batch.line_end(i) - begin);
   std::memcpy(line, begin, size);
   output_.EndLine(line + size);
+  // The next line's number now, long before Write reads it: its digits' byte stores would
+  // otherwise still be on their way when Write's wide load of the same bytes comes.
+  if (serial_printed_) line_number_.MoveTo(static_cast<uint64_t>(records_written_) + 1);
 }
 
 // Decodes the records again on the run's own scanner and slots. After a line, what a record
