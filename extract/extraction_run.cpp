@@ -145,7 +145,19 @@ bool ExtractionRun::SlotsAsAfterALine() const {
 bool ExtractionRun::ExtractRecordOf(const DecodedBatch& batch, int i) {
   CatchUpLastLine();
   scanner_.ResumeAt({batch.record(i).position, batch.start.records_read + i});
-  return ExtractRecord();
+  return ExtractRecord() && ScanGoesOn();
+}
+
+bool ExtractionRun::ScanGoesOn() {
+  if (scanner_.continue_scan()) return true;
+  ExtractFile();  // the search after the Cancel, which then ends the scan
+  return false;
+}
+
+bool ExtractionRun::ExtractRecordsUntil(int64_t file_position) {
+  while (scanner_.file_position() < file_position)
+    if (!ExtractRecord()) return false;
+  return ScanGoesOn();
 }
 
 bool ExtractionRun::TakeBatch(const DecodedBatch& batch) {
@@ -158,9 +170,7 @@ bool ExtractionRun::TakeBatch(const DecodedBatch& batch) {
   }
   // Records the workers left: their lines had no more room.
   CatchUpLastLine();
-  while (scanner_.file_position() < batch.end.file_position)
-    if (!ExtractRecord()) return false;
-  return true;
+  return ExtractRecordsUntil(batch.end.file_position);
 }
 
 bool ExtractionRun::TakeDecodedRecords(const DecodedBatch& batch, int first) {
@@ -206,10 +216,7 @@ bool ExtractionRun::TakeDecodedRecords(const DecodedBatch& batch, int first) {
     return true;
   }
   CatchUp(batch, first, last_line, last);
-  if (batch.complete) return true;
-  while (scanner_.file_position() < batch.end.file_position)
-    if (!ExtractRecord()) return false;
-  return true;
+  return batch.complete || ExtractRecordsUntil(batch.end.file_position);
 }
 
 void ExtractionRun::CatchUpLastLine() {
