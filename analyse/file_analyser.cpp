@@ -111,14 +111,16 @@ FileAnalyser::Ending FileAnalyser::DecodeLastRecord(SummaryRow& last) {
 FileAnalyser::Ending FileAnalyser::Analyse(const std::string& input_name, SummaryRow& first,
                                            SummaryRow& last) {
   const int bar_max = ui_.GetProgressMax(ProgressBar::kAnalysis);
-  if (bar_max <= 0 || !scanner_.Open(input_name, InputFile::Access::kMapped)) return Ending::kError;
+  if (bar_max <= 0 || !scanner_.Open(input_name)) return Ending::kError;
   for (int i = 0; i < kReportCellCount; ++i) {
     ui_.SetReportText(i, kWait);
     ui_.RefreshReport(i);
   }
   if (Ending ending = ScanFile(bar_max, first); ending != Ending::kReport) return ending;
+  if (scanner_.read_failed()) return Ending::kError;  // a file that could not be read through
   if (scanner_.records_read() == 0) return Ending::kReport;  // no record: no stale buffer decoded
-  return DecodeLastRecord(last);
+  const Ending ending = DecodeLastRecord(last);
+  return scanner_.read_failed() ? Ending::kError : ending;
 }
 
 void FileAnalyser::ShowReport(const SummaryRow& first, const SummaryRow& last) {

@@ -1,6 +1,8 @@
 // InputFile: a billing file open for reading bytes at 1-based positions, through one large
 // read-ahead window, so that the scanner never makes a system call per byte or per record.
-// A file opened for Access::kMapped is mapped into memory a window at a time instead.
+// The window is a copy: another program that shortens, empties, replaces or deletes the file
+// during a scan takes away only bytes not yet read, which read as past the end of the file
+// (the size stays the one taken at Open), and a read that fails is remembered.
 //
 // Positions and sizes are 64-bit: files beyond 2 GiB (and sparse files beyond 4 GiB) work.
 #pragma once
@@ -11,42 +13,36 @@
 #include <span>
 #include <string>
 
+#include "files/file_reader.h"
+
 namespace kavu {
 
 class InputFile {
  public:
   static constexpr size_t kDefaultChunkSize = size_t{1} << 20;
-  // A multiple of the page size, as a mapping's offset must be. Smaller windows cost more in
-  // mapping than they save.
-  static constexpr size_t kMappedWindowSize = size_t{8} << 20;
 
   InputFile() = default;
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile() { Close(); }
 
-  // How the bytes reach the window. kChunks copies each chunk from the system. kMapped maps
-  // kMappedWindowSize bytes at a multiple of that size instead, which costs no copy, for a
-  // scan that looks at most of the file's bytes but copies few of them; a window that cannot
-  // be mapped is read as a chunk. While a window is mapped, another program that shortens the
-  // file below it ends this one (SIGBUS) when the scan reaches the part cut off.
-  enum class Access { kChunks, kMapped };
-
-  // Opens path for reading; closes any file open before. Returns false when it can't, and
-  // for anything but a regular file (a folder, a named pipe, a device).
-  bool Open(const std::string& path, Access access = Access::kChunks);
+  // Opens path (UTF-8) for reading; closes any file open before. Returns false when it
+  // can't, and for anything but a regular file (a folder, a named pipe, a device).
+  bool Open(const std::string& path);
   void Close();
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return file_.is_open(); }
 
   // The file's length as it was when it was opened.
   int64_t size() const { return size_; }
+  // True once the system failed to read the file (not when the file had become shorter).
+  bool read_failed() const { return read_failed_; }
 
   // Bytes fetched by one read-ahead. Takes effect at the next fetch. REQUIRES: bytes >= 1.
   void set_chunk_size(size_t bytes);
 
   // The byte at position (1-based), or -1 when position lies outside the file.
   int ByteAt(int64_t position) {
-    if (InWindow(position)) return window_bytes_[static_cast<size_t>(position - window_first_)];
+    if (InWindow(position)) return window_.get()[static_cast<size_t>(position - window_first_)];
     return FetchByteAt(position);
   }
 
@@ -56,7 +52,7 @@ class InputFile {
   std::span<const uint8_t> BytesFrom(int64_t position) {
     if (!InWindow(position) && !Fetch(position)) return {};
     const auto offset = static_cast<size_t>(position - window_first_);
-    return {window_bytes_ + offset, static_cast<size_t>(window_size_) - offset};
+    return {window_.get() + offset, static_cast<size_t>(window_size_) - offset};
   }
 
   // Copies the bytes at first .. first + out.size() - 1 into out and returns how many
@@ -71,21 +67,14 @@ class InputFile {
   // Fills the window from position on; false when nothing lies there.
   bool Fetch(int64_t position);
 
-  // Maps the window that holds position; false when it can't.
-  bool MapWindow(int64_t position);
-  void Unmap();
-
-  int fd_ = -1;
+  FileReader file_;
   int64_t size_ = 0;
+  bool read_failed_ = false;
   size_t chunk_size_ = kDefaultChunkSize;
-  Access access_ = Access::kChunks;
-  const uint8_t* mapped_ = nullptr;  // the window, when it is mapped
-  size_t mapped_length_ = 0;
   std::unique_ptr<uint8_t[]> window_;
-  const uint8_t* window_bytes_ = nullptr;  // window_, or mapped_
   size_t window_capacity_ = 0;
-  int64_t window_first_ = 1;  // position of window_bytes_[0]
-  int64_t window_size_ = 0;   // bytes valid in window_bytes_
+  int64_t window_first_ = 1;  // position of window_[0]
+  int64_t window_size_ = 0;   // bytes valid in window_
 };
 
 }  // namespace kavu

@@ -59,8 +59,8 @@ int64_t FillerRun(std::span<const uint8_t> ahead) {
 
 }  // namespace
 
-bool RecordScanner::Open(const std::string& path, InputFile::Access access) {
-  if (!input_.Open(path, access)) return false;
+bool RecordScanner::Open(const std::string& path) {
+  if (!input_.Open(path)) return false;
   current_file_ = path;
   file_position_ = 1;
   records_read_ = 0;

@@ -45,10 +45,12 @@ class RecordScanner {
   // read, continue_scan true, file_size the file's length as it is now. Returns false when the
   // file cannot be opened or is not a regular file: the file open before is closed, and the
   // rest of the last scan's state is kept.
-  bool Open(const std::string& path, InputFile::Access access = InputFile::Access::kChunks);
+  bool Open(const std::string& path);
   // Closes the input file; the scan state keeps its values.
   void Close() { input_.Close(); }
   bool is_open() const { return input_.is_open(); }
+  // True once the system failed to read the open file: the scan ended there, not at its end.
+  bool read_failed() const { return input_.read_failed(); }
 
   // Bytes fetched by one read-ahead of the input file, from the next fetch on.
   void set_chunk_size(size_t bytes) { input_.set_chunk_size(bytes); }

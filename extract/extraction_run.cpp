@@ -27,7 +27,10 @@ ExtractionRun::ExtractionRun(InteractionServices& ui, RecordScanner& scanner, Ca
       bar_(bar),
       request_(std::move(request)),
       serial_printed_(request_.selected_fields.count == 0 ||
-                      request_.selected_fields.entries[1] == slot::kSerialNumber) {}
+                      request_.selected_fields.entries[1] == slot::kSerialNumber),
+      formatted_(request_.writes_plain_text()
+                     ? nullptr
+                     : MakeCallOutput(request_.format, request_.selected_fields)) {}
 
 void ExtractionRun::ConfirmCancel() {
   scanner_.StopScan();
@@ -37,6 +40,7 @@ void ExtractionRun::ConfirmCancel() {
 
 bool ExtractionRun::CloseAllFiles() {
   scanner_.Close();
+  if (formatted_) return formatted_->Close();
   return output_.Close();
 }
 
@@ -51,14 +55,14 @@ void ExtractionRun::ShowSummary() {
   text += " Records Have Been Written from ";
   text += std::to_string(selected_file_count());
   text += selected_file_count() > 1 ? " Files" : " File";
-  ui_.ShowMessage(text, MessageStyle::kInformation, "Extraction Completed");
+  ui_.ShowMessage(text, MessageStyle::kInformation, kSummaryTitle);
 }
 
 void ExtractionRun::CloseRun() {
   CloseAllFiles();
-  if (output_.failed()) {
+  if (OutputFailed()) {
     ShowError("Cannot write to the output file ", request_.output_path);
-    records_written_ = output_.lines_written();
+    records_written_ = CallsThatReachedTheFile();
   }
 }
 
@@ -82,6 +86,32 @@ void ExtractionRun::WriteRecordLine() {
 void ExtractionRun::FinishRecordAndMoveBar() {
   fields_.ClearSlots(slot::kTime, slot::kThirdPartyDigit);
   bar_.Advance(ui_, scanner_.file_position());
+}
+
+bool ExtractionRun::WriteFormattedCall() {
+  if (fields_.IsEmpty(slot::kTime)) return true;
+  if (request_.filter.Keeps(fields_)) {
+    fields_.SetNumber(slot::kSerialNumber, static_cast<uint64_t>(++records_written_));
+    formatted_->WriteCall(fields_);
+  }
+  FinishRecordAndMoveBar();
+  return !formatted_->failed();
+}
+
+bool ExtractionRun::OpenOutput() {
+  return formatted_ ? formatted_->Open(request_.output_path) : output_.Open(request_.output_path);
+}
+
+bool ExtractionRun::OutputIsOpen() const {
+  return formatted_ ? formatted_->is_open() : output_.is_open();
+}
+
+bool ExtractionRun::OutputFailed() const {
+  return formatted_ ? formatted_->failed() : output_.failed();
+}
+
+int64_t ExtractionRun::CallsThatReachedTheFile() const {
+  return formatted_ ? formatted_->calls_written() : output_.lines_written();
 }
 
 // Flattened: the scan, the decoder and the line's formatting, which the workers and the
@@ -108,7 +138,12 @@ bool ExtractionRun::ExtractRecord() {
     running_ = false;
     return false;
   }
-  if (!fields_.IsEmpty(slot::kTime)) {
+  if (formatted_) {  // a format other than text, or a filter
+    if (!WriteFormattedCall()) {
+      ConfirmCancel();
+      return false;
+    }
+  } else if (!fields_.IsEmpty(slot::kTime)) {
     WriteRecordLine();
     FinishRecordAndMoveBar();
     if (output_.failed()) {
@@ -272,13 +307,20 @@ void ExtractionRun::ExtractFiles() {
     ShowError("The output file is one of the input files: ", *clash);
     return;
   }
-  if (!output_.Open(request_.output_path)) {
+  if (!OpenOutput()) {
     ShowError("Cannot create the output file ", request_.output_path);
     return;
   }
   fields_.ClearSlots(0, slot::kCount - 1);  // nothing of an earlier run or analysis carries over
   const int bar_max = ui_.GetProgressMax(ProgressBar::kExtraction);
   for (int i = 0; i < selected_file_count(); ++i) {
+    if (i > 0) {
+      // Between files the events run too, and a Cancel clicked there asks as during a file.
+      running_ = true;
+      ui_.PumpEvents();
+      if (ui_.TakeConfirmedCancel()) ConfirmCancel();
+      if (stop_answer_ == Answer::kNo) break;
+    }
     const std::string& path = request_.input_files[static_cast<size_t>(i)];
     if (!scanner_.Open(path)) {
       ShowError("Cannot open the input file ", path);
@@ -288,13 +330,20 @@ void ExtractionRun::ExtractFiles() {
     status += path;
     ui_.SetStatusText(status);
     bar_.StartFile(scanner_.file_size(), bar_max);
-    if (request_.workers > 1)
+    if (formatted_) formatted_->StartFile(path, scanner_.file_size());
+    if (request_.workers > 1 && !formatted_)
       ExtractFileInParallel();
     else
       ExtractFile();
+    // A file the system failed to read to its end is named as one that cannot be opened.
+    if (scanner_.read_failed()) ShowError("Cannot open the input file ", path);
+    if (formatted_) {
+      formatted_->EndFile();
+      if (formatted_->failed()) ConfirmCancel();  // a file's calls that could not be kept
+    }
     if (stop_answer_ == Answer::kNo) break;
     const bool more_files = i + 1 < selected_file_count();
-    if (!output_.is_open() && more_files) break;  // a rejection closed every file
+    if (!OutputIsOpen() && more_files) break;  // a rejection closed every file
     ui_.SetProgressValue(ProgressBar::kExtraction, bar_max);
     scanner_.Close();
   }

@@ -15,22 +15,30 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "decode/call_fields.h"
 #include "decode/record_scanner.h"
 #include "decode/verdict.h"
+#include "extract/call_filter.h"
+#include "extract/call_output.h"
 #include "extract/decoded_batch.h"
 #include "extract/extraction_bar.h"
 #include "extract/field_selection.h"
 #include "extract/line_number_text.h"
 #include "extract/output_file.h"
+#include "extract/output_format.h"
 #include "extract/parallel_decoder.h"
 #include "interaction/interaction_services.h"
 
 namespace kavu {
+
+// The title of the summary message that ends every run.
+inline constexpr std::string_view kSummaryTitle = "Extraction Completed";
 
 // What a run extracts, and where to.
 struct ExtractionRequest {
@@ -39,6 +47,14 @@ struct ExtractionRequest {
   std::vector<std::string> input_files;  // InputFiles, in list order (SelectedFileCount)
   int workers = 1;                       // threads that decode ahead; 1: the run alone
   int64_t batch_bytes = ParallelDecoder::kBatchBytes;  // input bytes they take at a time
+
+  // The format of the output; every format writes the same calls in the same order.
+  OutputFormat format = OutputFormat::kText;
+  // Which of the calls the run writes; by default every call.
+  CallFilter filter = {};
+  // True for the text lines of every call, which the run writes on its own plain path; any
+  // other output goes through a CallOutput.
+  bool writes_plain_text() const { return format == OutputFormat::kText && !filter.active(); }
 };
 
 class ExtractionRun {
@@ -110,6 +126,14 @@ class ExtractionRun {
   void WriteRecordLine();
   // After a printed line: empties slots 2 to 19 and moves the bar to the step reached.
   void FinishRecordAndMoveBar();
+  // The output of a run that does not write plain text: writes the call when it has a time
+  // and the filter keeps it, then finishes the record. Returns false once writing has failed.
+  bool WriteFormattedCall();
+  // The output the run writes to: the CallOutput when there is one, else the text file.
+  bool OpenOutput();
+  bool OutputIsOpen() const;
+  bool OutputFailed() const;
+  int64_t CallsThatReachedTheFile() const;
   // Tells the user why the current record was rejected and stops the file's scan.
   void Reject(const DecodeOutcome& outcome);
   void ShowError(std::string_view text, const std::string& path);
@@ -125,6 +149,7 @@ class ExtractionRun {
   const ExtractionRequest request_;
   const bool serial_printed_;  // a line begins with the serial number
   OutputFile output_;
+  const std::unique_ptr<CallOutput> formatted_;  // none for plain text
   int64_t records_written_ = 0;
   LineNumberText line_number_;  // the text of the serial number of decoded lines
   // The last line taken from a batch that ended with it, not yet decoded again by the run.

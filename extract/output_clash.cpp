@@ -1,11 +1,10 @@
 #include "extract/output_clash.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "extract/output_file.h"
+#include "files/file_identity.h"
+#include "files/utf8_path.h"
 
 namespace kavu {
 
@@ -15,20 +14,18 @@ namespace {
 // exist (hard links included), else the same normalised absolute path.
 bool NamesSameFile(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+  const std::optional<FileIdentity> ia = IdentityOf(a), ib = IdentityOf(b);
+  if (ia && ib) return ia == ib;
   std::error_code ea, eb;
-  auto ca = fs::weakly_canonical(fs::absolute(a, ea), ea);
-  auto cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+  auto ca = fs::weakly_canonical(fs::absolute(PathFromUtf8(a), ea), ea);
+  auto cb = fs::weakly_canonical(fs::absolute(PathFromUtf8(b), eb), eb);
   return !ea && !eb && ca == cb;
 }
 
 // True when standard output has been pointed at the file named path.
 bool StandardOutputIs(const std::string& path) {
-  struct stat out {
-  }, in{};
-  return ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) &&
-         ::stat(path.c_str(), &in) == 0 && out.st_dev == in.st_dev && out.st_ino == in.st_ino;
+  const std::optional<FileIdentity> out = StandardOutputIdentity();
+  return out && out == IdentityOf(path);
 }
 
 }  // namespace

@@ -1,10 +1,6 @@
 #include "extract/output_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 namespace kavu {
 
@@ -16,46 +12,34 @@ bool OutputFile::Open(const std::string& path) {
   whole_lines_end_ = 0;
   used_ = 0;
   buffered_lines_ = 0;
-  if (path == kStandardOutput) {
-    fd_ = STDOUT_FILENO;
-    owns_fd_ = false;
-  } else {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) return false;
-    owns_fd_ = true;
-  }
+  if (path != kStandardOutput) return file_.Create(path);
+  file_.UseStandardOutput();
   return true;
 }
 
 bool OutputFile::Close() {
-  if (fd_ < 0) return !failed_;
+  if (!file_.is_open()) return !failed_;
   FlushOrFail();
-  if (owns_fd_ && ::close(fd_) != 0 && !failed_) failed_ = true;
-  fd_ = -1;
+  if (!file_.Close()) failed_ = true;
   return !failed_;
 }
 
 void OutputFile::FlushOrFail() {
   if (used_ == 0) return;
-  if (!failed_ && fd_ >= 0) WriteOut();
+  if (!failed_ && file_.is_open()) WriteOut();
   used_ = 0;
   buffered_lines_ = 0;
 }
 
 bool OutputFile::WriteOut() {
   const int64_t base = bytes_written_;
-  size_t done = 0;
-  while (done < used_) {
-    ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-    bytes_written_ += n;
-  }
+  const size_t done = file_.Write(buffer_.get(), used_);
+  bytes_written_ += static_cast<int64_t>(done);
   CountWrittenLines(base, done);
   if (done < used_) {
     failed_ = true;
-    CutPartLine();
+    // The file keeps whole lines only: a line that reached it in part is cut off again.
+    if (bytes_written_ != whole_lines_end_) file_.CutTo(whole_lines_end_);
   }
   return !failed_;
 }
@@ -68,11 +52,6 @@ void OutputFile::CountWrittenLines(int64_t base, size_t written) {
   if (past == first) return;
   lines_written_ += past - first;
   whole_lines_end_ = base + static_cast<int64_t>(past[-1]);
-}
-
-void OutputFile::CutPartLine() {
-  if (owns_fd_ && bytes_written_ != whole_lines_end_)
-    (void)::ftruncate(fd_, static_cast<off_t>(whole_lines_end_));
 }
 
 }  // namespace kavu

@@ -2,7 +2,8 @@
 // costs no system call. It counts the lines that have reached the file, so that after a
 // failed write the summary names only lines that are really there; a line that reached the
 // file only in part is cut off again, so the file holds whole lines only. A line ends where
-// EndLine ended it: a line feed inside a value (a trunk group's raw bytes) ends no line.
+// EndLine (or EndLineWithLf) ended it: a line feed inside a value (a trunk group's raw bytes)
+// ends no line.
 //
 // A line is formed straight in the buffer: ReserveLine gives room for it, the caller writes
 // its bytes there with plain stores, and EndLine closes it.
@@ -13,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "files/file_writer.h"
 
 namespace kavu {
 
@@ -28,12 +31,12 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile() { Close(); }
 
-  // Creates the file at path, or empties an existing one; "-" is standard output.
-  // Returns false when it can't; errno tells why.
+  // Creates the file at path (UTF-8), or empties an existing one; "-" is standard output.
+  // Returns false when it can't.
   bool Open(const std::string& path);
   // Flushes what is buffered and closes. Returns false when a write failed.
   bool Close();
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return file_.is_open(); }
   bool failed() const { return failed_; }
 
   // Room for a line of at most `size` bytes, CR LF included, in the buffer; flushes first
@@ -55,6 +58,14 @@ class OutputFile {
     return !failed_;
   }
 
+  // EndLine for a line that ends with LF alone (JSON Lines).
+  bool EndLineWithLf(char* end) {
+    end[0] = '\n';
+    used_ = static_cast<size_t>(end + 1 - buffer_.get());
+    line_ends_[buffered_lines_++] = static_cast<uint32_t>(used_);
+    return !failed_;
+  }
+
   // Lines whose every byte reached the file (the count is exact also after a failure).
   int64_t lines_written() const { return lines_written_; }
 
@@ -66,11 +77,7 @@ class OutputFile {
   // Counts the buffered lines that lie within the buffer's first `written` bytes, which
   // reached the file at offset `base`.
   void CountWrittenLines(int64_t base, size_t written);
-  // After a failed write: truncates the file after its last whole line (a file we opened).
-  void CutPartLine();
-
-  int fd_ = -1;
-  bool owns_fd_ = false;
+  FileWriter file_;
   bool failed_ = false;
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;

@@ -15,6 +15,7 @@
 
 #include "analyse/file_analyser.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/input_services.h"
 #include "fuzz/memory_file.h"
 #include "program/program.h"
 #include "tests/fixtures/scripted_services.h"
@@ -87,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int bar_max = fuzz::BarMaximumFrom(data[0]);
   const int64_t file_size = static_cast<int64_t>(bytes.size());
 
-  ScriptedServices ui;
+  fuzz::InputServices input_services;
+  ScriptedServices& ui = input_services.services();
   ui.set_progress_max(ProgressBar::kAnalysis, bar_max);
   Program program(ui);
   program.set_read_chunk_size(fuzz::ChunkSizeFrom(data[0]));

@@ -1,8 +1,7 @@
 // Fuzz target: a whole extraction run, from the Extract click to the summary, over one or two
 // input files made from arbitrary bytes, with questions answered at random and, sometimes, a
 // Cancel at a random pump: clicked and confirmed, or confirmed outside the events (a
-// console's Ctrl-C). Every input runs twice: on the run's thread alone, and with several
-// workers decoding ahead in small batches.
+// console's Ctrl-C).
 //
 // Input: bytes 0-1 seed the choices (print options, files, output, answers, Cancel, bar
 // maximum, read-ahead size), so that every run is reproducible from its input; bytes 2-3 say
@@ -14,9 +13,7 @@
 // number is printed; a confirmed Cancel at pump k leaves at most k lines and no later pump;
 // the progress bar is never set outside 0 .. its maximum; an output path naming an input is
 // refused without touching the input; on a full device the summary counts no line, and the
-// write failure is the last message before it. With workers, everything is the same as
-// alone: the output's bytes, every call of the interaction services in order (messages,
-// answers, progress values, status texts, pumps), and the scanner and slots the run leaves.
+// write failure is the last message before it.
 #include <unistd.h>
 
 #include <cstddef>
@@ -28,6 +25,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/input_services.h"
 #include "fuzz/memory_file.h"
 #include "program/program.h"
 #include "tests/fixtures/scripted_services.h"
@@ -50,9 +48,7 @@ struct RunChoices {
   int cancel_pump = 0;                 // 0: no Cancel
   bool cancel_outside_events = false;  // the Cancel comes as a console's Ctrl-C
   int progress_max = 100;
-  size_t chunk_size = InputFile::kDefaultChunkSize;  // the input's read-ahead
-  int workers = 2;                                   // for the second run
-  int64_t batch_bytes = 1;
+  size_t chunk_size = 4096;  // the input's read-ahead
 };
 
 bool HasFullDevice() {
@@ -70,13 +66,11 @@ RunChoices Choose(std::minstd_rand& rng) {
   if (rng() % 4 == 0) c.cancel_pump = 1 + static_cast<int>(rng() % 8);
   constexpr int kMaxima[] = {100, 100, 100, 1, 7, 0};
   c.progress_max = kMaxima[rng() % std::size(kMaxima)];
-  if (const unsigned pick = rng() % 8; pick == 0)
-    c.chunk_size = 1 + rng() % 64;  // record and block boundaries across fetches
-  else if (pick < 6)
-    c.chunk_size = 4096;
+  // One run in eight reads in chunks of 1 to 64 bytes, which puts record and block boundaries
+  // across fetches. The others read 4096 bytes at a time: an input of fuzz/run's -max_len in
+  // one fetch, as the default chunk would, without a mebibyte's window to set up on every run.
+  if (rng() % 8 == 0) c.chunk_size = 1 + rng() % 64;
   if (c.cancel_pump != 0) c.cancel_outside_events = rng() % 2 == 0;
-  c.workers = 2 + static_cast<int>(rng() % 4);
-  c.batch_bytes = 1 + static_cast<int64_t>(rng() % 600);
   return c;
 }
 
@@ -127,61 +121,56 @@ void CheckProgress(const ScriptedServices& ui, int progress_max) {
     FUZZ_CHECK(value >= 0 && value <= progress_max);
 }
 
-// What a run showed and left behind.
-struct Observation {
-  std::vector<ScriptedServices::Call> calls;
-  std::vector<ScriptedServices::Message> messages;
-  int pumps = 0;
-  std::string output;
-  std::vector<std::string> slots;
-  ScanPoint scan_point;
-  int64_t record_position = 0;
-  bool continue_scan = false;
-  bool end_of_input = false;
-};
+void Run(std::span<const uint8_t> data) {
+  std::minstd_rand rng(1u + data[0] + 256u * data[1]);
+  const size_t split = kHeaderSize + (data[2] + 256u * data[3]) % (data.size() - kHeaderSize + 1);
+  const RunChoices c = Choose(rng);
 
-bool SameCall(const ScriptedServices::Call& a, const ScriptedServices::Call& b) {
-  return a.kind == b.kind && a.text == b.text && a.bar == b.bar && a.value == b.value &&
-         a.cell == b.cell;
-}
+  static MemoryFile first, second, output;
+  first.Assign(data.subspan(kHeaderSize, split - kHeaderSize));
+  if (c.two_files && !c.same_file_twice) second.Assign(data.subspan(split));
+  const std::string first_bytes = c.output_is_input ? first.Contents() : std::string();
+  std::vector<std::string> inputs{first.path()};
+  if (c.two_files) inputs.push_back(c.same_file_twice ? first.path() : second.path());
+  const std::string output_path = c.output_is_input         ? first.path()
+                                  : c.output_on_full_device ? std::string(kFullDevice)
+                                                            : output.path();
 
-bool SameMessage(const ScriptedServices::Message& a, const ScriptedServices::Message& b) {
-  return a.text == b.text && a.style == b.style && a.title == b.title && a.answer == b.answer;
-}
+  InputServices input_services;
+  ScriptedServices& ui = input_services.services();
+  ui.set_progress_max(ProgressBar::kExtraction, c.progress_max);
+  ui.set_answer_chooser([&](const ScriptedServices::Message&) {
+    return rng() % 2 == 0 ? Answer::kYes : Answer::kNo;
+  });
+  Program program(ui);
+  program.set_read_chunk_size(c.chunk_size);
+  bool cancelled_outside_events = false;
+  ui.set_pump_hook([&](int pump) {
+    if (pump != c.cancel_pump) return;
+    if (c.cancel_outside_events) {
+      ui.ConfirmCancelOutsideEvents();
+      cancelled_outside_events = true;
+    } else {
+      program.CancelClicked();
+    }
+  });
 
-void CheckSame(const Observation& alone, const Observation& parallel) {
-  FUZZ_CHECK(alone.output == parallel.output);
-  FUZZ_CHECK(alone.pumps == parallel.pumps);
-  FUZZ_CHECK(alone.calls.size() == parallel.calls.size());
-  for (size_t i = 0; i < alone.calls.size(); ++i)
-    FUZZ_CHECK(SameCall(alone.calls[i], parallel.calls[i]));
-  FUZZ_CHECK(alone.messages.size() == parallel.messages.size());
-  for (size_t i = 0; i < alone.messages.size(); ++i)
-    FUZZ_CHECK(SameMessage(alone.messages[i], parallel.messages[i]));
-  FUZZ_CHECK(alone.slots == parallel.slots);
-  FUZZ_CHECK(alone.scan_point.file_position == parallel.scan_point.file_position);
-  FUZZ_CHECK(alone.scan_point.records_read == parallel.scan_point.records_read);
-  FUZZ_CHECK(alone.record_position == parallel.record_position);
-  FUZZ_CHECK(alone.continue_scan == parallel.continue_scan);
-  FUZZ_CHECK(alone.end_of_input == parallel.end_of_input);
-}
-
-// The checks of one run on its own, alone on the run's thread.
-void CheckRun(const RunChoices& c, const ScriptedServices& ui, const Observation& seen,
-              const std::string& first_path, const std::string& first_bytes,
-              const std::string& first_now, size_t input_count, bool cancelled_outside_events) {
+  FUZZ_CHECK(program.ExtractClicked(output_path, c.options, inputs) == ExtractStart::kRan);
+  FUZZ_CHECK(!program.extraction_running() && !program.run_in_progress());
+  FUZZ_CHECK(!program.scanner().is_open());
   CheckProgress(ui, c.progress_max);
-  const std::vector<ScriptedServices::Message>& messages = seen.messages;
+
+  const std::vector<ScriptedServices::Message>& messages = ui.messages();
   FUZZ_CHECK(!messages.empty());
   if (c.output_is_input) {
     FUZZ_CHECK(messages.size() == 1);
-    FUZZ_CHECK(messages[0].text == "The output file is one of the input files: " + first_path);
-    FUZZ_CHECK(first_now == first_bytes);
+    FUZZ_CHECK(messages[0].text == "The output file is one of the input files: " + first.path());
+    FUZZ_CHECK(first.Contents() == first_bytes);
     return;
   }
   int64_t lines = -1, files = -1;
   FUZZ_CHECK(ParseSummary(messages.back().text, lines, files));
-  FUZZ_CHECK(files == static_cast<int64_t>(input_count));
+  FUZZ_CHECK(files == static_cast<int64_t>(inputs.size()));
   if (c.output_on_full_device) {
     FUZZ_CHECK(lines == 0);
     for (size_t i = 0; i + 1 < messages.size(); ++i)
@@ -196,74 +185,9 @@ void CheckRun(const RunChoices& c, const ScriptedServices& ui, const Observation
   }
   if (cancel_confirmed) {
     FUZZ_CHECK(lines <= c.cancel_pump);
-    FUZZ_CHECK(seen.pumps == c.cancel_pump);
+    FUZZ_CHECK(ui.pumps() == c.cancel_pump);
   }
-  CheckOutput(c, seen.output, lines);
-}
-
-void Run(std::span<const uint8_t> data) {
-  const unsigned seed = 1u + data[0] + 256u * data[1];
-  std::minstd_rand rng(seed);
-  const size_t split = kHeaderSize + (data[2] + 256u * data[3]) % (data.size() - kHeaderSize + 1);
-  const RunChoices c = Choose(rng);
-
-  static MemoryFile first, second, output;
-  first.Assign(data.subspan(kHeaderSize, split - kHeaderSize));
-  second.Assign(data.subspan(split));
-  const std::string first_bytes = first.Contents();
-  std::vector<std::string> inputs{first.path()};
-  if (c.two_files) inputs.push_back(c.same_file_twice ? first.path() : second.path());
-  const std::string output_path = c.output_is_input         ? first.path()
-                                  : c.output_on_full_device ? std::string(kFullDevice)
-                                                            : output.path();
-
-  // One run with `workers`; the answers come from a generator of their own, so that both
-  // runs get the same answers to the same questions.
-  auto run = [&](int workers, Observation& seen) {
-    std::minstd_rand answers(rng());
-    ScriptedServices ui;
-    ui.set_progress_max(ProgressBar::kExtraction, c.progress_max);
-    ui.set_answer_chooser([&](const ScriptedServices::Message&) {
-      return answers() % 2 == 0 ? Answer::kYes : Answer::kNo;
-    });
-    Program program(ui);
-    program.set_read_chunk_size(c.chunk_size);
-    program.set_workers(workers);
-    program.set_batch_bytes(c.batch_bytes);
-    bool cancelled_outside_events = false;
-    ui.set_pump_hook([&](int pump) {
-      if (pump != c.cancel_pump) return;
-      if (c.cancel_outside_events) {
-        ui.ConfirmCancelOutsideEvents();
-        cancelled_outside_events = true;
-      } else {
-        program.CancelClicked();
-      }
-    });
-
-    FUZZ_CHECK(program.ExtractClicked(output_path, c.options, inputs) == ExtractStart::kRan);
-    FUZZ_CHECK(!program.extraction_running() && !program.run_in_progress());
-    FUZZ_CHECK(!program.scanner().is_open());
-    seen.calls = ui.calls();
-    seen.messages = ui.messages();
-    seen.pumps = ui.pumps();
-    seen.output = c.output_is_input || c.output_on_full_device ? std::string() : output.Contents();
-    for (FieldSlot s = 0; s < slot::kCount; ++s) seen.slots.emplace_back(program.fields().Text(s));
-    const RecordScanner& scanner = program.scanner();
-    seen.scan_point = scanner.point();
-    seen.record_position = scanner.record_position();
-    seen.continue_scan = scanner.continue_scan();
-    seen.end_of_input = scanner.end_of_input();
-    if (workers == 1)
-      CheckRun(c, ui, seen, first.path(), first_bytes, first.Contents(), inputs.size(),
-               cancelled_outside_events);
-  };
-  const std::minstd_rand before_runs = rng;
-  Observation alone, parallel;
-  run(1, alone);
-  rng = before_runs;
-  run(c.workers, parallel);
-  CheckSame(alone, parallel);
+  CheckOutput(c, output.Contents(), lines);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 //
 //   make_seeds DIR [FILE...]
 //
-// writes DIR/scan_decode, DIR/extract and DIR/analyse, each seed framed the way its target
-// reads its input (the target's leading choice bytes, then the billing file). Every FILE (a
+// writes DIR/scan_decode, DIR/extract, DIR/extract_parallel and DIR/analyse, each seed framed
+// the way its target reads its input (the target's leading choice bytes, then the billing file). Every FILE (a
 // sample billing file, e.g. from the sample generator) is added to each target too, cut to
 // its first kMaxSampleBytes so that the fuzzers keep their inputs small.
 #include <cstdint>
@@ -27,7 +27,7 @@ constexpr size_t kMaxSampleBytes = 8192;
 class CorpusWriter {
  public:
   explicit CorpusWriter(fs::path root) : root_(std::move(root)) {
-    for (const char* target : {"scan_decode", "extract", "analyse"})
+    for (const char* target : {"scan_decode", "extract", "extract_parallel", "analyse"})
       fs::create_directories(root_ / target);
   }
 
@@ -36,7 +36,7 @@ class CorpusWriter {
     Write("scan_decode", Framed({0xFF}, file));  // default read-ahead chunk
     Write("scan_decode", Framed({0x03}, file));  // 4-byte chunks
     Write("analyse", Framed({0x00}, file));      // bar maximum 300
-    Write("extract", Framed({0x01, 0x00, 0xFF, 0xFF}, file));
+    WriteExtraction(Framed({0x01, 0x00, 0xFF, 0xFF}, file));
   }
 
   // Two billing files for one extraction; the seed bytes pick the choices of the run.
@@ -45,12 +45,18 @@ class CorpusWriter {
                  static_cast<uint8_t>(first.size() >> 8)};
     framed.insert(framed.end(), first.begin(), first.end());
     framed.insert(framed.end(), second.begin(), second.end());
-    Write("extract", framed);
+    WriteExtraction(framed);
   }
 
   int written() const { return count_; }
 
  private:
+  // The extraction targets read the same input: one run, and one run alone and with workers.
+  void WriteExtraction(const Bytes& bytes) {
+    Write("extract", bytes);
+    Write("extract_parallel", bytes);
+  }
+
   static Bytes Framed(Bytes prefix, const Bytes& file) {
     prefix.insert(prefix.end(), file.begin(), file.end());
     return prefix;

@@ -1,5 +1,5 @@
 // Fuzz target: the record scanner and the record decoder over arbitrary bytes, and the value
-// decoders at every position of the first records delivered.
+// decoders at every position of the first record delivered.
 //
 // Input: byte 0 picks the read-ahead chunk size (small chunks put record and block boundaries
 // across fetches); the rest is the billing file.
@@ -8,11 +8,14 @@
 // position forward and is counted; decoding reads nothing beyond RecordLength + 1 (a record decoded
 // over two different stale tails gives the same result); each value decoder refuses exactly the
 // positions that RecordBuffer::Covers refuses.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "decode/record_decoder.h"
 #include "decode/record_scanner.h"
@@ -23,14 +26,42 @@
 namespace kavu::fuzz {
 namespace {
 
-// The value decoders are tried at every position of the first records only: later records
-// bring no new shapes of bytes, and the scan keeps its pace.
-constexpr int64_t kRecordsWithValueChecks = 8;
+// The value decoders are tried at every position of an input's first record only: any record
+// becomes a first one in the inputs mutated from it (a cut before it), and the scan keeps its
+// pace.
+constexpr int64_t kRecordsWithValueChecks = 1;
+// Records remembered as checked: a table of this many hashes, each record in the slot its
+// hash picks, where it takes the place of the one before.
+constexpr size_t kRememberedRecords = size_t{1} << 20;
 
+// One input in 32 is read in chunks of 1 to 29 bytes, which puts record and block boundaries
+// across fetches; each fetch is a system call, so the others read in one go.
 size_t ChunkSizeFrom(uint8_t byte) {
-  if (byte < 64) return size_t{1} + byte % 32;  // 1 .. 32 bytes
+  if (byte < 8) return size_t{1} + 4 * size_t{byte};
   return InputFile::kDefaultChunkSize;
 }
+
+// The records whose checks have run in this process. What the checks find depends on the
+// record's bytes alone (that decoding reads nothing beyond them is one of the checks), so a
+// record met again, as most records of an input are in the inputs mutated from it, needs no
+// second check; an input that breaks a check breaks it on its own, too. The table allocates
+// nothing while inputs run, so that libFuzzer's leak detection, which runs an input again when
+// it allocates more than it frees, stays quiet.
+class CheckedRecords {
+ public:
+  // True the first time a record with these bytes is seen (or seen again after a record of
+  // another hash took its slot).
+  bool FirstSight(const RecordBuffer& record) {
+    const std::string_view bytes(reinterpret_cast<const char*>(record.Data(1)),
+                                 static_cast<size_t>(record.size()));
+    const size_t hash = std::hash<std::string_view>{}(bytes) | 1;  // 0 marks an empty slot
+    size_t& slot = seen_[hash % kRememberedRecords];
+    return std::exchange(slot, hash) != hash;
+  }
+
+ private:
+  std::array<size_t, kRememberedRecords> seen_{};
+};
 
 // The record's bytes copied into a buffer whose storage beyond RecordLength + 1 holds stale.
 RecordBuffer CopyOverStaleTail(const RecordBuffer& record, uint8_t stale) {
@@ -64,6 +95,8 @@ void CheckDecodingStaysInside(const RecordBuffer& record) {
     FUZZ_CHECK(low.fields.Text(s) == high.fields.Text(s));
 }
 
+bool IsUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
 void CheckValueDecoders(const RecordBuffer& record) {
   constexpr FieldSlot kSlot = slot::kCalledId;
   CallFields fields;
@@ -89,12 +122,13 @@ void CheckValueDecoders(const RecordBuffer& record) {
     FUZZ_CHECK(record.Covers(field->count_position, field->end() - field->count_position));
     FUZZ_CHECK(offset == field->end());
     FUZZ_CHECK(static_cast<int>(text.size()) == field->count);
-    FUZZ_CHECK(text.find_first_not_of("0123456789ABCDEF") == std::string_view::npos);
+    FUZZ_CHECK(std::all_of(text.begin(), text.end(), IsUpperHexDigit));
   }
 }
 
 // Scans the file that scanner has just opened, decoding every record into fields.
 void Scan(RecordScanner& scanner, CallFields& fields, int64_t size) {
+  static CheckedRecords decoded, value_checked;
   FUZZ_CHECK(scanner.file_size() == size);
   FUZZ_CHECK(scanner.file_position() == 1 && scanner.continue_scan());
   int64_t records = 0;
@@ -120,8 +154,9 @@ void Scan(RecordScanner& scanner, CallFields& fields, int64_t size) {
     FUZZ_CHECK(record_start >= start && record_start <= size);
     FUZZ_CHECK(scanner.end_of_input() == (scanner.file_position() > size));
 
-    CheckDecodingStaysInside(record);
-    if (records <= kRecordsWithValueChecks) CheckValueDecoders(record);
+    if (decoded.FirstSight(record)) CheckDecodingStaysInside(record);
+    if (records <= kRecordsWithValueChecks && value_checked.FirstSight(record))
+      CheckValueDecoders(record);
     int offset = 0;
     DecodeRecord(record, offset, fields);
   }

@@ -40,6 +40,8 @@ ExtractStart Program::ExtractClicked(const std::string& output_name,
   }
   ExtractionRequest request{output_name, {}, input_files, workers_, batch_bytes_};
   CollectSelectedFields(options, request.selected_fields);
+  request.format = format_;
+  request.filter = filter_;
   ExtractionRun run(ui_, scanner_, fields_, bar_, std::move(request));
   RunInProgress in_progress(run_, run);
   run.ExtractFiles();

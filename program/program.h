@@ -10,12 +10,15 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "decode/call_fields.h"
 #include "decode/record_scanner.h"
+#include "extract/call_filter.h"
 #include "extract/extraction_bar.h"
 #include "extract/field_selection.h"
+#include "extract/output_format.h"
 #include "extract/parallel_decoder.h"
 #include "interaction/interaction_services.h"
 
@@ -62,6 +65,10 @@ class Program {
   // Bytes fetched by one read-ahead of an input file (kavu-cli --read-chunk, benchmarks).
   void set_read_chunk_size(size_t bytes) { scanner_.set_chunk_size(bytes); }
 
+  // The format of the output of the runs from now on (kavu-cli --format); text by default.
+  void set_output_format(OutputFormat format) { format_ = format; }
+  // Which calls the runs from now on write (kavu-cli --since, --until, --calling, --called).
+  void set_call_filter(CallFilter filter) { filter_ = std::move(filter); }
   // Threads that decode the records of an extraction ahead of it (kavu-cli -j); 1, the
   // default, decodes them on the run's own thread alone.
   void set_workers(int workers) { workers_ = workers; }
@@ -79,6 +86,8 @@ class Program {
   CallFields fields_;
   ExtractionBar bar_;
   ExtractionRun* run_ = nullptr;  // the run in progress
+  OutputFormat format_ = OutputFormat::kText;
+  CallFilter filter_;
   int workers_ = 1;
   int64_t batch_bytes_ = ParallelDecoder::kBatchBytes;
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "decode/format.h"
 #include "tools/seeded_random.h"
@@ -270,7 +271,9 @@ struct Piece {
 
 class BillingStream {
  public:
-  explicit BillingStream(uint64_t seed) : random_(seed) {}
+  BillingStream(uint64_t seed, std::optional<TimeGap> time_gap) : random_(seed) {
+    if (time_gap) timeline_.emplace(seed, *time_gap);
+  }
 
   // The framing before the next record, then the record.
   void NextPiece(Piece& piece) {
@@ -329,6 +332,7 @@ class BillingStream {
     const bool timed = in_tour ? index_ % 10 != 5 : random_.Chance(970);
     record_.Clear();
     PutHeader(owner);
+    const int packages_at = record_.size();
     ChoosePackages(in_tour, timed);
     FitPackages(in_tour);
     for (int number = 0; number < 256; ++number) {
@@ -340,6 +344,11 @@ class BillingStream {
     // package number, since decoding stops at RecordLength.
     if (record_.size() < kMaxRecordLength && random_.Chance(200)) record_.Put(random_.Byte());
     record_[1] = static_cast<uint8_t>(record_.size());
+    // Package 100, the lowest number, stands first; its date and time follow its number.
+    if (timeline_ && chosen_[kDateTimeDuration]) {
+      const std::array<uint8_t, 6> start = timeline_->NextCall(index_);
+      for (int i = 0; i < 6; ++i) record_[packages_at + 1 + i] = start[static_cast<size_t>(i)];
+    }
     piece.bytes.insert(piece.bytes.end(), record_.begin(), record_.end());
     piece.has_owner = owner;
     piece.has_time = chosen_[kDateTimeDuration];
@@ -407,6 +416,7 @@ class BillingStream {
   }
 
   SeededRandom random_;
+  std::optional<CallTimeline> timeline_;
   int64_t index_ = 0;  // records made so far
   RecordBytes record_;
   std::array<bool, 256> chosen_{};
@@ -450,9 +460,9 @@ class ChunkedOutput {
 int TourLength() { return static_cast<int>(kTourPackages.size()); }
 
 bool GenerateBilling(const GenerationRequest& request, const ChunkSink& sink,
-                     GenerationStats& stats) {
+                     GenerationStats& stats, std::optional<TimeGap> time_gap) {
   stats = {};
-  BillingStream stream(request.seed);
+  BillingStream stream(request.seed, time_gap);
   ChunkedOutput output(sink);
   Piece piece;
   const bool by_bytes = request.limit == GenerationRequest::Limit::kBytes;
@@ -474,8 +484,8 @@ bool GenerateBilling(const GenerationRequest& request, const ChunkSink& sink,
   return output.Flush();
 }
 
-std::vector<uint8_t> GenerateBillingBytes(const GenerationRequest& request,
-                                          GenerationStats* stats) {
+std::vector<uint8_t> GenerateBillingBytes(const GenerationRequest& request, GenerationStats* stats,
+                                          std::optional<TimeGap> time_gap) {
   std::vector<uint8_t> bytes;
   GenerationStats own;
   GenerateBilling(
@@ -484,12 +494,12 @@ std::vector<uint8_t> GenerateBillingBytes(const GenerationRequest& request,
         bytes.insert(bytes.end(), chunk.begin(), chunk.end());
         return true;
       },
-      stats ? *stats : own);
+      stats ? *stats : own, time_gap);
   return bytes;
 }
 
 bool WriteBillingFile(const std::string& path, const GenerationRequest& request,
-                      GenerationStats& stats, std::string& error) {
+                      GenerationStats& stats, std::string& error, std::optional<TimeGap> time_gap) {
   const bool to_stdout = path == "-";
   std::FILE* file = to_stdout ? stdout : std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
@@ -502,7 +512,7 @@ bool WriteBillingFile(const std::string& path, const GenerationRequest& request,
       [&](std::span<const uint8_t> chunk) {
         return std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
       },
-      stats);
+      stats, time_gap);
   const bool closed = to_stdout ? std::fflush(file) == 0 : std::fclose(file) == 0;
   if (!written || !closed) {
     error = "cannot write " + path + ": " + std::strerror(errno);

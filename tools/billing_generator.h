@@ -12,9 +12,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "tools/call_timeline.h"
 
 namespace kavu::gen {
 
@@ -45,17 +48,22 @@ int TourLength();
 // Receives the stream in large chunks, in order; returns false to stop (a failed write).
 using ChunkSink = std::function<bool(std::span<const uint8_t> chunk)>;
 
+// With a time gap, the calls come in time order with that gap (CallTimeline); without one,
+// their dates and times are random. Either way the other bytes of the stream are the same.
+
 // Generates the requested stream into sink. Returns false when the sink stopped it.
 bool GenerateBilling(const GenerationRequest& request, const ChunkSink& sink,
-                     GenerationStats& stats);
+                     GenerationStats& stats, std::optional<TimeGap> time_gap = {});
 
 // The requested stream as bytes in memory, for tests and benchmarks.
 std::vector<uint8_t> GenerateBillingBytes(const GenerationRequest& request,
-                                          GenerationStats* stats = nullptr);
+                                          GenerationStats* stats = nullptr,
+                                          std::optional<TimeGap> time_gap = {});
 
 // Writes the requested stream to path ("-" is standard output). Returns false, with error
 // set to what went wrong, when the file cannot be created or written.
 bool WriteBillingFile(const std::string& path, const GenerationRequest& request,
-                      GenerationStats& stats, std::string& error);
+                      GenerationStats& stats, std::string& error,
+                      std::optional<TimeGap> time_gap = {});
 
 }  // namespace kavu::gen

@@ -7,7 +7,8 @@
 namespace kavu::gen {
 
 const char kGenUsage[] =
-    "usage: kavu-gen (--bytes N[K|M|G] | --records N) [--seed S] [-o FILE] [--stats]\n"
+    "usage: kavu-gen (--bytes N[K|M|G] | --records N) [--seed S] [--gap AFTER,HOURS]\n"
+    "                [-o FILE] [--stats]\n"
     "\n"
     "Writes a synthetic billing file: call records with and without owner numbers and\n"
     "times, every known package, and fillers, blocks and units between the records.\n"
@@ -15,6 +16,9 @@ const char kGenUsage[] =
     "  --bytes N    exactly N bytes (K, M, G: times 1024, 1024^2, 1024^3)\n"
     "  --records N  exactly N call records\n"
     "  --seed S     the seed (default 1)\n"
+    "  --gap AFTER,HOURS\n"
+    "               calls in time order from 2024-03-04 00:00:00 (seconds apart by day,\n"
+    "               minutes by night), and after AFTER records none for HOURS hours\n"
     "  -o FILE      the output file (default -: standard output)\n"
     "  --stats      print what the file holds to standard error\n";
 
@@ -29,6 +33,16 @@ std::optional<Number> ParseWhole(std::string_view text) {
 }
 
 }  // namespace
+
+std::optional<TimeGap> ParseTimeGap(const std::string& text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  std::optional<int64_t> after = ParseWhole<int64_t>(std::string_view(text).substr(0, comma));
+  std::optional<int64_t> hours = ParseWhole<int64_t>(std::string_view(text).substr(comma + 1));
+  // At most about a century: the dates of package 100 end with 2099.
+  if (!after || !hours || *after < 0 || *hours < 1 || *hours > 24 * 365 * 70) return std::nullopt;
+  return TimeGap{*after, *hours};
+}
 
 std::optional<int64_t> ParseByteCount(const std::string& text) {
   std::string_view digits = text;
@@ -99,6 +113,12 @@ std::optional<GenOptions> ParseGenOptions(int argc, char** argv, std::string& er
         return std::nullopt;
       }
       options.request.seed = *seed;
+    } else if (arg == "--gap") {
+      options.time_gap = ParseTimeGap(value);
+      if (!options.time_gap) {
+        error = "bad --gap '" + value + "': give AFTER,HOURS, such as 1500,5";
+        return std::nullopt;
+      }
     } else if (arg == "-o") {
       options.output = value;
     } else {

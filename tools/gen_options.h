@@ -1,5 +1,5 @@
 // The kavu-gen command line:
-//   kavu-gen (--bytes N[K|M|G] | --records N) [--seed S] [-o FILE] [--stats]
+//   kavu-gen (--bytes N[K|M|G] | --records N) [--seed S] [--gap AFTER,HOURS] [-o FILE] [--stats]
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,9 @@ namespace kavu::gen {
 struct GenOptions {
   bool help = false;
   GenerationRequest request;
-  std::string output = "-";  // -o; "-" is standard output
-  bool print_stats = false;  // --stats: what the file holds, on standard error
+  std::optional<TimeGap> time_gap;  // --gap
+  std::string output = "-";         // -o; "-" is standard output
+  bool print_stats = false;         // --stats: what the file holds, on standard error
 };
 
 // Parses argv; on a usage error returns nothing and sets error to what is wrong.
@@ -23,6 +24,9 @@ std::optional<GenOptions> ParseGenOptions(int argc, char** argv, std::string& er
 // A byte count with an optional binary suffix: "300", "64K", "512M", "2G" (K = 1024).
 // Nothing when malformed or too large.
 std::optional<int64_t> ParseByteCount(const std::string& text);
+
+// "AFTER,HOURS" of --gap: two whole numbers, HOURS at least 1; nothing when malformed.
+std::optional<TimeGap> ParseTimeGap(const std::string& text);
 
 extern const char kGenUsage[];
 

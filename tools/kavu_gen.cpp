@@ -1,5 +1,7 @@
 // kavu-gen: writes a synthetic billing file for tests, demonstrations and benchmarks.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "tools/billing_generator.h"
 #include "tools/gen_options.h"
@@ -25,6 +27,18 @@ void PrintStats(const GenerationStats& stats) {
   std::fprintf(stderr, "\n");
 }
 
+// Writes the usage text to standard output; false, said on standard error, when it did not
+// reach its file in full (a full device, a closed descriptor).
+bool PrintUsage() {
+  errno = 0;
+  const bool written = std::fputs(kGenUsage, stdout) >= 0 && std::fflush(stdout) == 0;
+  if (written && std::ferror(stdout) == 0) return true;
+  const int reason = errno;
+  std::fprintf(stderr, "kavu-gen: cannot write to standard output%s%s\n", reason != 0 ? ": " : "",
+               reason != 0 ? std::strerror(reason) : "");
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,12 +48,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kavu-gen: %s\n%s", error.c_str(), kGenUsage);
     return 2;
   }
-  if (options->help) {
-    std::fputs(kGenUsage, stdout);
-    return 0;
-  }
+  if (options->help) return PrintUsage() ? 0 : 1;
   GenerationStats stats;
-  if (!WriteBillingFile(options->output, options->request, stats, error)) {
+  if (!WriteBillingFile(options->output, options->request, stats, error, options->time_gap)) {
     std::fprintf(stderr, "kavu-gen: %s\n", error.c_str());
     return 1;
   }

@@ -18,9 +18,11 @@ int next_run = 0;
 
 }  // namespace
 
-CliProcess::CliProcess(const TempDir& dir, const std::vector<std::string>& args) {
+CliProcess::CliProcess(const TempDir& dir, const std::vector<std::string>& args,
+                       const std::string& out_path) {
   const std::string run = std::to_string(++next_run);
-  out_path_ = dir.path("cli-stdout-" + run);
+  out_captured_ = out_path.empty();
+  out_path_ = out_captured_ ? dir.path("cli-stdout-" + run) : out_path;
   err_path_ = dir.path("cli-stderr-" + run);
 
   std::vector<std::string> argv_text{KAVU_CLI_PATH};
@@ -62,11 +64,16 @@ CliResult CliProcess::Wait() {
 
 CliResult CliProcess::Collect() const {
   const int status = WIFEXITED(wait_status_) ? WEXITSTATUS(wait_status_) : -1;
-  return {status, ReadFileText(out_path_), ReadFileText(err_path_)};
+  return {status, out_captured_ ? ReadFileText(out_path_) : std::string(), ReadFileText(err_path_)};
 }
 
 CliResult RunCli(const TempDir& dir, const std::vector<std::string>& args) {
   return CliProcess(dir, args).Wait();
+}
+
+CliResult RunCliWritingTo(const TempDir& dir, const std::vector<std::string>& args,
+                          const std::string& out_path) {
+  return CliProcess(dir, args, out_path).Wait();
 }
 
 }  // namespace kavu::fixture

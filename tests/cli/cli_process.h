@@ -20,8 +20,10 @@ struct CliResult {
 
 class CliProcess {
  public:
-  // Starts kavu-cli with args; its output goes to files in dir.
-  CliProcess(const TempDir& dir, const std::vector<std::string>& args);
+  // Starts kavu-cli with args; its output goes to files in dir, or its standard output to
+  // out_path when one is given (such as /dev/full; the result's out is then empty).
+  CliProcess(const TempDir& dir, const std::vector<std::string>& args,
+             const std::string& out_path = {});
   ~CliProcess();
   CliProcess(const CliProcess&) = delete;
   CliProcess& operator=(const CliProcess&) = delete;
@@ -36,6 +38,7 @@ class CliProcess {
   CliResult Collect() const;
 
   std::string out_path_;
+  bool out_captured_ = true;
   std::string err_path_;
   pid_t pid_ = -1;
   int wait_status_ = 0;
@@ -44,5 +47,9 @@ class CliProcess {
 
 // Runs kavu-cli with args to its end.
 CliResult RunCli(const TempDir& dir, const std::vector<std::string>& args);
+
+// Runs kavu-cli with args to its end, its standard output opened on out_path.
+CliResult RunCliWritingTo(const TempDir& dir, const std::vector<std::string>& args,
+                          const std::string& out_path);
 
 }  // namespace kavu::fixture

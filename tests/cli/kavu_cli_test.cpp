@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -62,8 +63,8 @@ TEST(KavuCli, RefusesStandardOutputPointedAtAnInputFile) {
   TempDir dir;
   const Bytes record = DocumentedRecord();
   const std::string input = dir.Write("IA.ICAMA", record);
-  const std::string command = std::string(KAVU_CLI_PATH) + " extract '" + input + "' >> '" +
-                              input + "' 2>'" + dir.path("err.txt") + "' </dev/null";
+  const std::string command = std::string(KAVU_CLI_PATH) + " extract '" + input + "' >> '" + input +
+                              "' 2>'" + dir.path("err.txt") + "' </dev/null";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), kExitFailed);
@@ -142,6 +143,56 @@ TEST(KavuCli, HelpAndVersionSucceed) {
   const CliResult version = RunCli(dir, {"--version"});
   EXPECT_EQ(version.status, kExitOk);
   EXPECT_EQ(version.out, "kavu-cli 2.2\n");
+}
+
+// Standard output on a full device: what was meant for it is lost, so the command fails with a
+// message said once, except where it writes nothing there (a usage error, an extraction into a
+// file).
+TEST(KavuCli, StandardOutputThatCannotBeWrittenIsAFailure) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  constexpr char kLost[] = "kavu-cli: cannot write to standard output: No space left on device\n";
+  TempDir dir;
+  const std::string input = dir.Write("IA.ICAMA", DocumentedRecord());
+  // Calls a day apart: a table of a bucket a minute, larger than standard output's buffer, so
+  // that the write fails part-way.
+  const std::string day = dir.Write(
+      "day", FileBuilder()
+                 .Record(RecordBuilder().Owner("1").Add(DateTimeDuration(8, 9, 30, 14, 5, 7, 9)))
+                 .Record(RecordBuilder().Owner("1").Add(DateTimeDuration(8, 10, 1, 14, 5, 7, 9)))
+                 .bytes());
+  const std::vector<std::string> day_table = {"traffic", "--bucket", "1m", "--format", "csv", day};
+  ASSERT_GT(RunCli(dir, day_table).out.size(), size_t{2} * BUFSIZ);
+  const std::string output = dir.path("out.txt");
+  const Case cases[] = {
+      {"analyse", {"analyse", input}, kExitFailed, kLost},
+      {"--help", {"--help"}, kExitFailed, kLost},
+      {"--version", {"--version"}, kExitFailed, kLost},
+      {"traffic", {"traffic", input}, kExitFailed, kLost},
+      {"traffic larger than the buffer", day_table, kExitFailed, kLost},
+      {"usage error", {"extract"}, kExitUsage, "usage: kavu-cli"},
+      {"extract to standard output",
+       {"extract", input},
+       kExitFailed,
+       "Cannot write to the output file -"},
+      {"extract to a file", {"extract", "-o", output, input}, kExitOk, " Records Have Been"},
+  };
+  for (const Case& c : cases) {
+    const CliResult result = RunCliWritingTo(dir, c.args, "/dev/full");
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+    const size_t lost = result.err.find("cannot write to standard output");
+    if (c.message == kLost) {
+      EXPECT_EQ(lost, result.err.rfind("cannot write to standard output")) << c.name;
+    } else {
+      EXPECT_EQ(lost, std::string::npos) << c.name << ": " << result.err;
+    }
+  }
+  EXPECT_EQ(ReadFileText(output), kDocumentedLine);
 }
 
 TEST(KavuCli, AnEmptyOutputNameIsRefused) {

@@ -2,10 +2,10 @@
 // just below the 32-bit boundary they hold blocks of 65535 bytes of which only the headers
 // are written, so that the scan, with a small read-ahead, reads a few bytes of each block
 // rather than gigabytes of zeros.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,14 +27,18 @@ using Pieces = std::vector<std::pair<int64_t, Bytes>>;
 // Writes a sparse file of `size` bytes holding `pieces` at their positions.
 // Returns false when the file system refuses a file that large.
 bool WriteSparseFile(const std::string& path, int64_t size, const Pieces& pieces) {
-  int fd = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+  std::ofstream(path, std::ios::binary | std::ios::trunc);
+  std::error_code error;
+  std::filesystem::resize_file(path, static_cast<uintmax_t>(size), error);
+  if (error) return false;
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
   for (const auto& [position, bytes] : pieces) {
-    ok = ok && ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(position - 1)) ==
-                   static_cast<ssize_t>(bytes.size());
+    file.seekp(position - 1);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
-  return ::close(fd) == 0 && ok;
+  file.close();
+  return !file.fail();
 }
 
 constexpr int64_t kLongestBlock = 0xFFFF;

@@ -1,6 +1,12 @@
 #include "tests/extract/extraction_fixture.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <filesystem>
+
+#include "files/utf8_path.h"
 
 namespace kavu::fixture {
 
@@ -34,6 +40,15 @@ Bytes FileOfCalls(int count) {
   return file.bytes();
 }
 
+#ifdef _WIN32
+// A file that some handle holds open refuses an open that shares nothing with it.
+bool IsOpenInThisProcess(const std::string& path) {
+  HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
+  return file == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+#else
 bool IsOpenInThisProcess(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -41,6 +56,7 @@ bool IsOpenInThisProcess(const std::string& path) {
     if (fs::equivalent(fd.path(), path, ec)) return true;
   return false;
 }
+#endif
 
 std::vector<std::string> FreshProgram::MessageTexts() const {
   std::vector<std::string> texts;

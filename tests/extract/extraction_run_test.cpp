@@ -1,16 +1,19 @@
 // The extraction run over one or several files: the summary, rejected files and their
 // answers, Cancel, and the file-system failures the run reports itself.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/extract/extraction_fixture.h"
+#include "tests/fixtures/test_platform.h"
+#ifndef _WIN32
+#include "tests/fixtures/file_size_limit.h"
+#endif
 
 namespace kavu {
 namespace {
@@ -299,6 +302,52 @@ TEST(ExtractionRun, CancelDuringARun) {
   }
 }
 
+// Files without records let no event through of their own: the run pumps between files, and a
+// Cancel there asks its question (it does not end the program) and stops as between records.
+TEST(ExtractionRun, CancelBetweenFilesWithoutRecords) {
+  struct Case {
+    const char* name;
+    Answer answer;
+    bool outside_events;  // a console's Ctrl-C instead of a click
+    std::string output;
+    std::string summary;
+    bool last_file_processed;
+  };
+  const Case cases[] = {
+      {"No: the run goes on", Answer::kNo, false, "1\r\n",
+       "1 Records Have Been Written from 4 Files", true},
+      {"Yes: the files after it are not processed", Answer::kYes, false, "",
+       "0 Records Have Been Written from 4 Files", false},
+      {"confirmed outside the events", Answer::kNone, true, "",
+       "0 Records Have Been Written from 4 Files", false},
+  };
+  for (const Case& c : cases) {
+    FreshProgram program;
+    const std::string empty = program.Input("empty", {});
+    const std::string fillers = program.Input("fillers", FileBuilder().Filler(40).bytes());
+    const std::string last = program.Input("last", FileOf({TimedCall(1)}));
+    if (c.answer != Answer::kNone) program.ui.QueueAnswers({c.answer});
+    program.ui.set_pump_hook([&](int pump) {
+      if (pump != 1) return;
+      if (c.outside_events) {
+        program.ui.ConfirmCancelOutsideEvents();
+      } else {
+        program.core.CancelClicked();
+      }
+    });
+    EXPECT_NO_THROW(program.Extract({empty, fillers, empty, last}, Fields({0}))) << c.name;
+
+    EXPECT_GE(program.ui.pumps(), 1) << c.name;
+    EXPECT_EQ(program.Output(), c.output) << c.name;
+    EXPECT_EQ(program.LastMessage(), c.summary) << c.name;
+    EXPECT_EQ(program.Processed(last), c.last_file_processed) << c.name;
+    if (!c.outside_events) {
+      EXPECT_EQ(program.MessageTexts().front(), "Do you Want to Terminate Extraction") << c.name;
+    }
+    EXPECT_FALSE(program.core.run_in_progress()) << c.name;
+  }
+}
+
 // A console's Ctrl-C: the Cancel is already confirmed when the run asks after the events.
 TEST(ExtractionRun, ACancelConfirmedOutsideTheEventsStopsTheRunWithoutAQuestion) {
   FreshProgram program;
@@ -420,7 +469,7 @@ TEST(ExtractionRun, AnInputThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
     const char* bad_name;
   };
   std::vector<Case> cases = {{"missing file", "missing"}, {"a folder", "folder"}};
-  if (::geteuid() != 0) cases.push_back({"no right to read", "locked"});  // root reads anyway
+  if (ReadRightsAreEnforced()) cases.push_back({"no right to read", "locked"});
   for (const Case& c : cases) {
     FreshProgram program;
     std::filesystem::create_directory(program.dir.path("folder"));
@@ -467,27 +516,8 @@ TEST(ExtractionRun, AFailedWriteEndsTheRunCountingOnlyLinesThatReachedTheFile) {
   }
 }
 
-// Limits the size of every file this process writes, as a full disk would, for as long as
-// it lives; writes beyond the limit fail instead of raising a signal.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    saved_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, saved_signal_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*saved_signal_)(int) = SIG_DFL;
-};
-
+#ifndef _WIN32
+// (POSIX: a file size limit of the process makes the writes fail.)
 TEST(ExtractionRun, AFailedWriteLeavesNoPartLineInTheFile) {
   FreshProgram program;
   const std::string input = program.Input("A", FileOfCalls(5000));  // 37-byte lines
@@ -528,6 +558,8 @@ TEST(ExtractionRun, AFailedWriteAfterManyShortLinesCountsEachWholeLine) {
       (std::vector<std::string>{"Cannot write to the output file " + program.output_path,
                                 std::to_string(lines) + " Records Have Been Written from 1 File"}));
 }
+
+#endif  // _WIN32
 
 TEST(ExtractionRun, AStaleNoFromBeforeTheRunDoesNotStopIt) {
   FreshProgram program;
@@ -572,8 +604,21 @@ TEST(ExtractionRun, AnOutputThatIsOneOfTheInputsIsRefusedAndTouchesNothing) {
        [](const FreshProgram& p) {
          return p.dir.root().string() + "/../" + p.dir.root().filename().string() + "/x";
        }},
-      {"symbolic link", [](const FreshProgram& p) { return p.dir.path("link"); }},
       {"hard link", [](const FreshProgram& p) { return p.dir.path("hard"); }},
+#ifdef _WIN32
+      {"another case and forward slashes",
+       [](const FreshProgram& p) {
+         std::string path = p.dir.path("X");
+         std::replace(path.begin(), path.end(), '\\', '/');
+         for (char& c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+         path[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
+         return path;  // c:/USERS/.../X
+       }},
+      {"long path prefix", [](const FreshProgram& p) { return "\\\\?\\" + p.dir.path("x"); }},
+#else
+      // Windows makes symbolic links for privileged users only.
+      {"symbolic link", [](const FreshProgram& p) { return p.dir.path("link"); }},
+#endif
   };
   for (const Case& c : cases) {
     FreshProgram program;
@@ -581,7 +626,9 @@ TEST(ExtractionRun, AnOutputThatIsOneOfTheInputsIsRefusedAndTouchesNothing) {
     const std::string a = program.Input("A", FileOf({TimedCall(1)}));
     const std::string x = program.Input("x", bytes);
     std::filesystem::create_directory(program.dir.path("sub"));
+#ifndef _WIN32
     std::filesystem::create_symlink(x, program.dir.path("link"));
+#endif
     std::filesystem::create_hard_link(x, program.dir.path("hard"));
     program.output_path = c.spell(program);
     program.Extract({a, x});

@@ -190,12 +190,17 @@ check_completion() {
     "$(printf '%s\nnospace' "$most,19")" "$(complete_line "kavu-cli extract -f $most,1")"
   same "kavu-cli extract --on-invalid <Tab>" "continue stop" \
     "$(complete_line 'kavu-cli extract --on-invalid ')"
+  same "kavu-cli extract --format <Tab>" "csv jsonl sqlite text" \
+    "$(complete_line 'kavu-cli extract --format ')"
   same "kavu-cli extract samples/IA<Tab>: file names" "samples/IA.ICAMA samples/IA.ICAMA.txt" \
     "$(complete_line 'kavu-cli extract samples/IA')"
   same "kavu-cli analyse samples/IA<Tab>: file names" "samples/IA.ICAMA samples/IA.ICAMA.txt" \
     "$(complete_line 'kavu-cli analyse samples/IA')"
   same "kavu-cli extract -- -<Tab>: no options after --" "" "$(complete_line 'kavu-cli extract -- -')"
+  same "kavu-cli traffic FILE --bucket <Tab>" "1d 1h 1m 5m 15m" \
+    "$(complete_line 'kavu-cli traffic samples/IA.ICAMA --bucket ')"
   offered=" $(complete_line 'kavu-cli -') $(complete_line 'kavu-cli extract -') "
+  offered+="$(complete_line 'kavu-cli traffic -') "
   for option in $(help_options kavu-cli); do
     check "the completion offers $option of --help" grep -qF -- " $option " <<<"$offered"
   done

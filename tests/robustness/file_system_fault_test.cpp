@@ -312,7 +312,7 @@ TEST(NamedPipeInput, IsRefusedWithoutWaiting) {
   ::alarm(0);
 }
 
-// --- Cancel after any record. ---
+// --- Cancel at any pump: after any record, and between the two files. ---
 
 TEST(CancelEverywhere, KeepsExactlyTheLinesBeforeIt) {
   TempDir dir;
@@ -320,8 +320,10 @@ TEST(CancelEverywhere, KeepsExactlyTheLinesBeforeIt) {
   const std::string second = dir.Write("second", sample::NumberedCalls(5));
   const std::vector<std::string> clean = LinesOfACleanRun({first, second});
   ASSERT_EQ(clean.size(), 9u);
-  for (int k = 1; k <= 9; ++k) {
+  constexpr int kPumpBetweenFiles = 5;  // after the first file's four records
+  for (int k = 1; k <= 10; ++k) {
     SCOPED_TRACE("Cancel at pump " + std::to_string(k));
+    const int lines = k < kPumpBetweenFiles ? k : k - 1;
     ScriptedServices ui;
     Program program(ui);
     ui.QueueAnswers({Answer::kYes});
@@ -329,9 +331,9 @@ TEST(CancelEverywhere, KeepsExactlyTheLinesBeforeIt) {
       if (pump == k) program.CancelClicked();
     });
     program.ExtractClicked(dir.path("out.txt"), DefaultPrintOptionStates(), {first, second});
-    EXPECT_EQ(Lines(ReadFileText(dir.path("out.txt"))), FirstLines(clean, k));
+    EXPECT_EQ(Lines(ReadFileText(dir.path("out.txt"))), FirstLines(clean, lines));
     EXPECT_EQ(MessageTexts(ui),
-              (std::vector<std::string>{"Do you Want to Terminate Extraction", Summary(k, 2)}));
+              (std::vector<std::string>{"Do you Want to Terminate Extraction", Summary(lines, 2)}));
     EXPECT_EQ(ui.pumps(), k);
     EXPECT_FALSE(program.extraction_running());
     EXPECT_FALSE(program.scanner().is_open());

@@ -3,9 +3,12 @@
 // its last confirmed choice.
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTabWidget>
 #include <QTest>
+#include <chrono>
 
 #include "tests/fixtures/billing_bytes.h"
+#include "tests/window/paint_count.h"
 #include "tests/window/sample_calls.h"
 #include "tests/window/window_harness.h"
 
@@ -40,6 +43,25 @@ class AnalyserTest : public QObject {
       QCOMPARE(Cell(*harness_, cell), expected[cell]);
     QVERIFY(harness_->messages().isEmpty());
     QCOMPARE(harness_->Find<QProgressBar>("pbrAna")->value(), 0);
+  }
+
+  // The bar takes its 300 steps, but an analysis repaints it at most once a frame (plus the
+  // pending value and the reset after it): the painting no longer slows a large file.
+  void AnalysisRepaintsTheBarAtMostOnceAFrame() {
+    TempDir dir;
+    const std::string input = dir.Write("IA.ICAMA", SampleCalls(1, 3000));
+    harness_->Find<QLineEdit>("txtAfile")->setText(QString::fromStdString(input));
+    auto* bar = harness_->Find<QProgressBar>("pbrAna");
+    harness_->Find<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    PaintCount paints(bar);
+    const auto start = std::chrono::steady_clock::now();
+    harness_->Click("Command2");
+    const auto frames = (std::chrono::steady_clock::now() - start) / std::chrono::milliseconds(16);
+    QCOMPARE(Cell(*harness_, 8), QString("   3000"));
+    QVERIFY(paints.paints() >= 1);
+    QVERIFY2(paints.paints() <= 4 + static_cast<int>(frames),
+             qPrintable(QString("%1 paints").arg(paints.paints())));
   }
 
   void EmptyNameIsRefused() {

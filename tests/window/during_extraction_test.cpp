@@ -114,6 +114,26 @@ class DuringExtractionTest : public QObject {
     QCOMPARE(harness_->program_ends(), 0);
   }
 
+  // Files without records: the clicks get through between files, and a Cancel confirmed
+  // there ends the run as between records (it does not end the program).
+  void CancelBetweenFilesWithoutRecords() {
+    for (int i = 0; i < 50; ++i)
+      dir_->Write(QString("E%1").arg(i, 2, 10, QChar('0')).toStdString(), {});
+    auto* files = harness_->Find<FileList>("File1");
+    files->SetPath(files->path());
+    files->selectAll();
+    harness_->QueueButtons({QMessageBox::Yes});
+    harness_->PostClick("cmdEND");
+    harness_->Click("cmdGO");
+
+    QCOMPARE(harness_->messages().size(), 2);
+    QCOMPARE(harness_->messages().front().text, QString("Do you Want to Terminate Extraction"));
+    QCOMPARE(harness_->messages().back().text,
+             QString("0 Records Have Been Written from 51 Files"));
+    QCOMPARE(ReadFileText(output_), std::string());
+    QCOMPARE(harness_->program_ends(), 0);
+  }
+
   // The analyser shares the run's scan state: a click on Analyse during a run is ignored.
   void AnalyseIsIgnored() {
     const std::string other = dir_->Write("other", SampleCalls(100, 3));

@@ -132,7 +132,8 @@ class ExtractTest : public QObject {
     QFETCH(QString, folder);
     QFETCH(QString, input_folder);
     QCOMPARE(InputFolder(folder), input_folder);
-    const std::vector<std::string> paths = InputFilePaths(InputFolder(folder), {"A", "C"});
+    const std::vector<std::string> paths =
+        InputFilePaths(InputFolder(folder), {QByteArray("A"), QByteArray("C")});
     QCOMPARE(paths.size(), size_t{2});
     QCOMPARE(QtPath(paths[0]), input_folder + "A");
     QCOMPARE(QtPath(paths[1]), input_folder + "C");

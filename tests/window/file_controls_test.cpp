@@ -1,15 +1,18 @@
 // The drive, folder and file lists on the real window: the lists follow each other, and a
 // drive that cannot be read is refused with its message while the list moves to its
 // second entry.
+#include <QLineEdit>
 #include <QTest>
 
 #include "tests/fixtures/billing_bytes.h"
+#include "tests/window/sample_calls.h"
 #include "tests/window/window_harness.h"
 
 Q_DECLARE_METATYPE(kavu::window::Volume)
 
 namespace kavu::window::test {
 
+using fixture::ReadFileText;
 using fixture::TempDir;
 
 namespace {
@@ -72,6 +75,7 @@ class FileControlsTest : public QObject {
     QTest::addColumn<Volume>("bad");
     QTest::newRow("not ready") << Volume{"/media/cdrom", false};
     QTest::newRow("cannot be listed") << Volume{"/media/kavu-no-such-volume", true};
+    QTest::newRow("a path with capitals keeps its case") << Volume{"/tmp/WinTest/LockedMnt", false};
   }
 
   void UnreadableDrive() {
@@ -81,11 +85,84 @@ class FileControlsTest : public QObject {
     drives->setCurrentIndex(2);
     QCOMPARE(harness.messages().size(), 1);
     const ShownMessage& shown = harness.messages().front();
-    QCOMPARE(shown.text, "Drive " + bad.root.toUpper() + " is Not Accessible");
+    QCOMPARE(shown.text, "Drive " + bad.root + " is Not Accessible");
     QCOMPARE(shown.title, QString("KAVU"));
     QCOMPARE(shown.icon, QMessageBox::Critical);
     QCOMPARE(drives->currentIndex(), 1);
     QCOMPARE(harness.Find<FolderList>("Dir1")->path(), QtPath(dir_->root()));
+  }
+
+  // D19: capitals only for a Windows drive letter.
+  void DriveTextInTheMessage_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("drive letter") << "c:\\"
+                                  << "C:\\";
+    QTest::newRow("drive letter without separator") << "e:"
+                                                    << "E:";
+    QTest::newRow("mount path") << "/tmp/wintest/LockedMnt"
+                                << "/tmp/wintest/LockedMnt";
+    QTest::newRow("root") << "/"
+                          << "/";
+  }
+  void DriveTextInTheMessage() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(DriveTextInMessage(text), shown);
+  }
+
+  // A folder that cannot be listed says so in both lists instead of looking empty.
+  void UnreadableFolderSaysSo() {
+    WindowHarness harness;
+    const QString gone = QtPath(dir_->root() / "gone");
+    harness.ShowFolder(gone);
+    auto* files = harness.Find<FileList>("File1");
+    QCOMPARE(Entries(*files), QStringList{kUnreadableFolderEntry});
+    QCOMPARE(files->item(0)->flags(), Qt::NoItemFlags);
+    QCOMPARE(Entries(*harness.Find<FolderList>("Dir1")).back(), QString("(cannot be read)"));
+  }
+
+  // A name that is not valid UTF-8 is listed with a replacement character and extracted by
+  // its own bytes.
+  void NameThatIsNotUtf8IsListedAndExtracted() {
+    dir_->Write("IA\xff.ICAMA", SampleCalls(1, 3));
+    WindowHarness harness;
+    harness.ShowFolder(QtPath(dir_->root()));
+    auto* files = harness.Find<FileList>("File1");
+    const QString shown = QString("IA") + QChar(0xFFFD) + ".ICAMA";
+    QCOMPARE(Entries(*files), (QStringList{"IA.ICAMA", "IA.OLD", shown}));
+    harness.SelectFiles({shown});
+    const std::string output = dir_->path("out.txt");
+    harness.Find<QLineEdit>("txtOF")->setText(QString::fromStdString(output));
+    harness.Click("cmdGO");
+    QCOMPARE(harness.messages().back().text, QString("3 Records Have Been Written from 1 File"));
+    QCOMPARE(ReadFileText(output), SampleLines(1, 3));
+  }
+
+  // The lists follow the file system on F5, on activation and after a run; a selected file
+  // that is still there stays selected.
+  void ListsRefreshKeepingTheSelection() {
+    WindowHarness harness;
+    harness.ShowFolder(QtPath(dir_->root()));
+    harness.SelectFiles({"IA.ICAMA", "IA.OLD"});
+    auto* files = harness.Find<FileList>("File1");
+    std::filesystem::remove(dir_->root() / "IA.OLD");
+    dir_->Write("IA.NEW", {0x80});
+    std::filesystem::create_directory(dir_->root() / "sub2");
+    QTest::keyClick(&harness.window(), Qt::Key_F5);
+    QCOMPARE(Entries(*files), (QStringList{"IA.ICAMA", "IA.NEW"}));
+    QCOMPARE(files->SelectedFileNames(), QList<QByteArray>{"IA.ICAMA"});
+    QCOMPARE(Entries(*harness.Find<FolderList>("Dir1")).back(), QString("sub2"));
+
+    dir_->Write("IA.LATER", {0x80});
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&harness.window(), &activate);
+    QCOMPARE(Entries(*files), (QStringList{"IA.ICAMA", "IA.LATER", "IA.NEW"}));
+
+    harness.Find<QLineEdit>("txtOF")->setText(QtPath(dir_->root() / "out.txt"));
+    harness.Click("cmdGO");
+    QCOMPARE(Entries(*files), (QStringList{"IA.ICAMA", "IA.LATER", "IA.NEW", "out.txt"}));
+    QCOMPARE(files->SelectedFileNames(), QList<QByteArray>{"IA.ICAMA"});
   }
 
   // When the second entry cannot be read either, each is refused once and the lists stay.
@@ -94,8 +171,8 @@ class FileControlsTest : public QObject {
     const QString before = harness.Find<FolderList>("Dir1")->path();
     harness.Find<DriveList>("Drive1")->setCurrentIndex(2);
     QCOMPARE(harness.messages().size(), 2);
-    QCOMPARE(harness.messages()[0].text, QString("Drive /MEDIA/CDROM is Not Accessible"));
-    QCOMPARE(harness.messages()[1].text, QString("Drive /MEDIA/KAVU-GONE is Not Accessible"));
+    QCOMPARE(harness.messages()[0].text, QString("Drive /media/cdrom is Not Accessible"));
+    QCOMPARE(harness.messages()[1].text, QString("Drive /media/kavu-gone is Not Accessible"));
     QCOMPARE(harness.Find<FolderList>("Dir1")->path(), before);
   }
 

@@ -1,6 +1,7 @@
-// window_screenshots FOLDER: renders the three tabs of the main window offscreen into
-// FOLDER/extractor.png, FOLDER/analyser.png and FOLDER/about.png. The extractor tab shows a
-// folder holding a sample billing file, selected; the Analyser tab shows that file analysed.
+// window_screenshots FOLDER: renders the tabs of the main window offscreen into
+// FOLDER/extractor.png, FOLDER/analyser.png, FOLDER/about.png and FOLDER/traffic.png. The
+// extractor tab shows a folder holding a sample billing file, selected; the Analyser tab shows
+// that file analysed; the Traffic tab shows a generated file with a five-hour gap, drawn.
 //
 //   cmake --build build/release --target docs_screenshots
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include "tests/fixtures/billing_bytes.h"
 #include "tests/window/sample_calls.h"
 #include "tests/window/window_harness.h"
+#include "tools/billing_generator.h"
 
 using namespace kavu::window;
 
@@ -43,9 +45,19 @@ int main(int argc, char** argv) {
   harness.Find<QLineEdit>("txtAfile")->setText(QString::fromStdString(sample));
   harness.Click("Command2");
 
-  const bool saved = SaveTab(harness, 0, QDir(out).filePath("extractor.png")) &&
-                     SaveTab(harness, 1, QDir(out).filePath("analyser.png")) &&
-                     SaveTab(harness, 2, QDir(out).filePath("about.png"));
+  bool saved = SaveTab(harness, 0, QDir(out).filePath("extractor.png")) &&
+               SaveTab(harness, 1, QDir(out).filePath("analyser.png")) &&
+               SaveTab(harness, 2, QDir(out).filePath("about.png"));
+
+  // kavu-gen --records 3000 --gap 1500,5: two days of calls with five hours missing.
+  const kavu::gen::GenerationRequest request{kavu::gen::GenerationRequest::Limit::kRecords, 3000,
+                                             1};
+  const std::vector<uint8_t> with_gap =
+      kavu::gen::GenerateBillingBytes(request, nullptr, kavu::gen::TimeGap{1500, 5});
+  const std::string gap_file = samples.Write("IA.ICAMA.gap", with_gap);
+  harness.Find<QLineEdit>("txtAfile")->setText(QString::fromStdString(gap_file));
+  harness.Click("cmdDraw");
+  saved = saved && SaveTab(harness, 3, QDir(out).filePath("traffic.png"));
   if (!saved) std::fprintf(stderr, "window_screenshots: cannot write into %s\n", argv[1]);
   return saved ? 0 : 1;
 }

@@ -40,10 +40,11 @@ class StartStateTest : public QObject {
   void TabsInOrderFirstCurrent() {
     auto* tabs = harness_->Find<QTabWidget>("SSTab1");
     QVERIFY(tabs);
-    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->count(), 4);
     QCOMPARE(tabs->tabText(0), QString("CDR Extractor"));
     QCOMPARE(tabs->tabText(1), QString("Analyser"));
     QCOMPARE(tabs->tabText(2), QString("About"));
+    QCOMPARE(tabs->tabText(3), QString("Traffic"));
     QCOMPARE(tabs->currentIndex(), 0);
     QCOMPARE(tabs->geometry(), QRect(0, 8, 567, 391 - 8));  // fills the window below 120 twips
   }

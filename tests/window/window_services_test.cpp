@@ -7,7 +7,10 @@
 #include <QStorageInfo>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
+#include <thread>
 
+#include "tests/window/paint_count.h"
 #include "ui/window/desktop.h"
 
 Q_DECLARE_METATYPE(kavu::MessageStyle)
@@ -28,7 +31,8 @@ class WindowServicesTest : public QObject {
     controls_.analysis->setRange(0, 300);
     controls_.extraction->setValue(0);
     controls_.analysis->setValue(0);
-    controls_.status = new QLabel(owner_.get());
+    controls_.status = new StatusLine(owner_.get());
+    controls_.status->setGeometry(0, 0, 600, 20);
     for (QLabel*& cell : controls_.report) cell = new QLabel(owner_.get());
     owner_->show();
   }
@@ -91,6 +95,69 @@ class WindowServicesTest : public QObject {
     QCOMPARE(controls_.report[9]->text(), QString("   0.01 MB"));
     services.EndProgram();
     QCOMPARE(ends, 1);
+  }
+
+  // Every value reaches the control, but the screen is repainted at most once a frame: a
+  // value set within a frame of the last paint shows at the next event pump.
+  void RepaintsAtMostOnceAFrame_data() {
+    QTest::addColumn<bool>("status");
+    QTest::newRow("extraction bar") << false;
+    QTest::newRow("status line") << true;
+  }
+
+  void RepaintsAtMostOnceAFrame() {
+    QFETCH(bool, status);
+    WindowServices services(controls_, {}, [] {});
+    QWidget* control = status ? static_cast<QWidget*>(controls_.status) : controls_.extraction;
+    const auto set = [&](int value) {
+      if (status)
+        services.SetStatusText("Processing File  /data/" + std::to_string(value));
+      else
+        services.SetProgressValue(ProgressBar::kExtraction, value);
+    };
+    const auto value_of = [&](int value) {
+      return status ? QString("Processing File  /data/%1").arg(value) : QString::number(value);
+    };
+    QCoreApplication::processEvents();
+    PaintCount log(control);
+
+    set(1);
+    QCOMPARE(log.paints(), 1);  // the first value shows at once, without a pump
+    QCOMPARE(log.shown(), value_of(1));
+    const auto start = std::chrono::steady_clock::now();
+    for (int value = 2; value <= 100; ++value) {
+      set(value);
+      QCOMPARE(status ? controls_.status->text() : QString::number(controls_.extraction->value()),
+               value_of(value));
+    }
+    const auto frames = (std::chrono::steady_clock::now() - start) / FrameLimitedRepaint::kFrame;
+    QVERIFY(log.paints() <= 2 + static_cast<int>(frames));
+    QCoreApplication::processEvents();
+    QCOMPARE(log.shown(), value_of(100));
+
+    std::this_thread::sleep_for(FrameLimitedRepaint::kFrame);
+    const int paints = log.paints();
+    set(7);
+    QCOMPARE(log.paints(), paints + 1);  // a frame later: painted at once again
+    QCOMPARE(log.shown(), value_of(7));
+  }
+
+  // A path too long for the line shows elided in the middle, whole in the tooltip.
+  void LongStatusIsElidedInTheMiddle() {
+    WindowServices services(controls_, {}, [] {});
+    const std::string path = "/srv/exchange/" + std::string(200, 'x') + "/2008/IA.ICAMA";
+    services.SetStatusText("Processing File  " + path);
+    const QString shown = controls_.status->text();
+    QVERIFY(shown.startsWith("Processing File  /srv/"));
+    QVERIFY(shown.endsWith("/2008/IA.ICAMA"));
+    QVERIFY(shown.contains(QChar(0x2026)));
+    QVERIFY(controls_.status->fontMetrics().horizontalAdvance(shown) <= 600);
+    QCOMPARE(controls_.status->toolTip(), QString::fromStdString("Processing File  " + path));
+    QCOMPARE(controls_.status->full_text(), controls_.status->toolTip());
+
+    services.SetStatusText("Processing File  /data/IA.ICAMA");
+    QCOMPARE(controls_.status->text(), QString("Processing File  /data/IA.ICAMA"));
+    QCOMPARE(controls_.status->toolTip(), QString());
   }
 
   // The drive list's volumes: the root volume comes first.

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "extract/call_output.h"
 #include "extract/parallel_decoder.h"
 #include "extract/print_options.h"
 
@@ -43,13 +44,51 @@ std::string FieldList() {
   return text + '\n';
 }
 
+// One argument of `traffic` at argv[i] (its value, when it takes one, at argv[i + 1]): a
+// FILE, --bucket or --format. Returns false with error set on a usage error.
+bool ParseTrafficArgument(int argc, char** argv, int& i, CliOptions& options, std::string& error) {
+  const std::string arg = argv[i];
+  if (arg != "--bucket" && arg != "--format") {
+    if (arg.size() > 1 && arg[0] == '-') {
+      error = "unknown option '" + arg + "'";
+      return false;
+    }
+    options.files.push_back(arg);
+    return true;
+  }
+  if (i + 1 >= argc) {
+    error = "option " + arg + " needs a value";
+    return false;
+  }
+  const std::string_view value = argv[++i];
+  if (arg == "--bucket") {
+    options.traffic_bucket = ParseBucketName(value);
+    if (!options.traffic_bucket)
+      error = "--bucket takes 1m, 5m, 15m, 1h or 1d, not '" + std::string(value) + "'";
+    return options.traffic_bucket.has_value();
+  }
+  if (value == "text") {
+    options.traffic_format = TrafficFormat::kText;
+  } else if (value == "csv") {
+    options.traffic_format = TrafficFormat::kCsv;
+  } else if (value == "json") {
+    options.traffic_format = TrafficFormat::kJson;
+  } else {
+    error = "--format takes text, csv or json, not '" + std::string(value) + "'";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string CliUsage() {
   const std::string last_slot = std::to_string(kPrintOptionCount - 1);
-  return "usage: kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop] [-j N]\n"
-         "                        FILE...\n"
+  return "usage: kavu-cli extract [-o OUT] [-f FIELDS] [--on-invalid continue|stop]\n"
+         "                        [--format FORMAT] [--since T] [--until T] [-j N]\n"
+         "                        [--calling PREFIX] [--called PREFIX] [-q] [-r] FILE...\n"
          "       kavu-cli analyse FILE\n"
+         "       kavu-cli traffic FILE [--bucket 1m|5m|15m|1h|1d] [--format text|csv|json]\n"
          "       kavu-cli --help | --version\n"
          "\n"
          "extract  writes one comma-separated line per call of the billing FILEs to OUT\n"
@@ -66,7 +105,23 @@ std::string CliUsage() {
          std::to_string(kMaxWorkers) + "; default one per core (" +
          std::to_string(DefaultWorkerCount()) +
          " here)\n"
+         "  --format      text (default; the lines above), csv (RFC 4180, a header row,\n"
+         "                UTF-8), jsonl (a JSON object per call and line, UTF-8) or sqlite\n"
+         "                (tables calls and files in the database -o FILE.db; needs -o)\n"
+         "  --since T, --until T\n"
+         "                only the calls from T on / before T (T: YYYY-MM-DD or\n"
+         "                'YYYY-MM-DD HH:MM:SS'); serial numbers count the calls written\n"
+         "  --calling PREFIX, --called PREFIX\n"
+         "                only the calls whose calling / called number starts with PREFIX\n"
+         "  -q, --quiet   no summary and no progress; faults and questions still show\n"
+         "  -r, --recursive\n"
+         "                a FILE that is a folder stands for its files sorted by name;\n"
+         "                -r takes in its sub-folders too\n"
          "analyse  prints the first and last call, the record count and the size of FILE\n"
+         "traffic  prints the calls and their total duration per time bucket of FILE, then\n"
+         "         the runs of buckets without a call and the longest time without one\n"
+         "  --bucket      1m, 5m, 15m, 1h or 1d; default: chosen from the span of the calls\n"
+         "  --format      text (default), csv (the buckets) or json\n"
          "\n" +
          FieldList() +
          "Exit status: 0 all files read without rejection or failure, 1 otherwise, 2 usage.\n";
@@ -111,6 +166,8 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
     options.command = CliOptions::Command::kExtract;
   } else if (command == "analyse") {
     options.command = CliOptions::Command::kAnalyse;
+  } else if (command == "traffic") {
+    options.command = CliOptions::Command::kTraffic;
   } else {
     error = "unknown command '" + command + "'";
     return std::nullopt;
@@ -118,6 +175,10 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
 
   bool only_files = false;
   for (int i = 2; i < argc; ++i) {
+    if (options.command == CliOptions::Command::kTraffic) {
+      if (!ParseTrafficArgument(argc, argv, i, options, error)) return std::nullopt;
+      continue;
+    }
     const std::string arg = argv[i];
     auto value = [&]() -> const char* {
       if (i + 1 >= argc) {
@@ -164,6 +225,41 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
         error = std::string("bad --read-chunk '") + v + "'";
         return std::nullopt;
       }
+    } else if (arg == "--format" && options.command == CliOptions::Command::kExtract) {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      const std::optional<OutputFormat> format = ParseOutputFormat(v);
+      if (!format) {
+        error = std::string("--format takes text, csv, jsonl or sqlite, not '") + v + "'";
+        return std::nullopt;
+      }
+      if (!IsFormatBuiltIn(*format)) {
+        error = std::string("--format ") + v + " is not in this build of kavu-cli";
+        return std::nullopt;
+      }
+      options.format = *format;
+    } else if (arg == "--since" || arg == "--until") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      const std::optional<std::string> bound = ParseFilterTime(v);
+      if (!bound) {
+        error = arg + " takes YYYY-MM-DD or 'YYYY-MM-DD HH:MM:SS', not '" + v + "'";
+        return std::nullopt;
+      }
+      (arg == "--since" ? options.filter.since : options.filter.until) = *bound;
+    } else if (arg == "--calling" || arg == "--called") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      const std::optional<std::string> prefix = ParseNumberPrefix(v);
+      if (!prefix) {
+        error = arg + " takes the first digits of a number (0-9, A-F), not '" + v + "'";
+        return std::nullopt;
+      }
+      (arg == "--calling" ? options.filter.calling_prefix : options.filter.called_prefix) = *prefix;
+    } else if (arg == "-q" || arg == "--quiet") {
+      options.quiet = true;
+    } else if (arg == "-r" || arg == "--recursive") {
+      options.recursive = true;
     } else if (arg == "-j") {
       const char* v = value();
       if (!v) return std::nullopt;
@@ -184,8 +280,16 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
     error = "extract needs at least one FILE";
     return std::nullopt;
   }
+  if (options.output == "-" && !CanWriteToStandardOutput(options.format)) {
+    error = "--format sqlite writes a database file: give it with -o FILE.db";
+    return std::nullopt;
+  }
   if (options.command == CliOptions::Command::kAnalyse && options.files.size() != 1) {
     error = "analyse takes exactly one FILE";
+    return std::nullopt;
+  }
+  if (options.command == CliOptions::Command::kTraffic && options.files.size() != 1) {
+    error = "traffic takes exactly one FILE";
     return std::nullopt;
   }
   return options;

@@ -1,10 +1,14 @@
 #include "ui/console/console_services.h"
 
-#include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+
+#include "ui/console/console_platform.h"
 
 namespace kavu {
 
@@ -12,17 +16,32 @@ namespace {
 
 volatile std::sig_atomic_t interrupt_requested = 0;
 
+#ifdef _WIN32
+// Ctrl-C and Ctrl-Break: handled (the process goes on), as SIGINT is on Linux.
+BOOL WINAPI OnConsoleControl(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  interrupt_requested = 1;
+  return TRUE;
+}
+#else
 extern "C" void OnInterrupt(int) { interrupt_requested = 1; }
+#endif
 
 }  // namespace
 
 ConsoleServices::ConsoleServices(std::FILE* err, Answer unattended_answer)
     : err_(err),
       unattended_answer_(unattended_answer),
-      interactive_input_(::isatty(STDIN_FILENO) == 1),
-      show_progress_(::isatty(::fileno(err)) == 1) {}
+      interactive_input_(IsTerminal(stdin)),
+      show_progress_(IsTerminal(err)) {}
 
-void ConsoleServices::CatchInterrupts() { std::signal(SIGINT, OnInterrupt); }
+void ConsoleServices::CatchInterrupts() {
+#ifdef _WIN32
+  ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+#else
+  std::signal(SIGINT, OnInterrupt);
+#endif
+}
 
 Answer ConsoleServices::ShowMessage(std::string_view text, MessageStyle style,
                                     std::string_view title) {

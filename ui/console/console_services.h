@@ -17,8 +17,8 @@ class ConsoleServices : public InteractionServices {
   // unattended_answer answers Yes/No questions when standard input is not a terminal.
   ConsoleServices(std::FILE* err, Answer unattended_answer);
 
-  // From now on Ctrl-C (SIGINT) no longer ends the process: it is reported as a confirmed
-  // Cancel by TakeConfirmedCancel.
+  // From now on Ctrl-C (SIGINT; on Windows Ctrl-C and Ctrl-Break) no longer ends the
+  // process: it is reported as a confirmed Cancel by TakeConfirmedCancel.
   void CatchInterrupts();
 
   Answer ShowMessage(std::string_view text, MessageStyle style, std::string_view title) override;

@@ -44,15 +44,17 @@ AnalyserPage::AnalyserPage(QWidget* parent) : TabPage(parent) {
   pbr_ana_->setTextVisible(false);
   Place(pbr_ana_, TwipRect(165, 4815, 8100, 180));
 
-  command2_ = Named(new QPushButton("Analyse", this), "Command2");
+  command2_ = ReturnClicks(Named(new QPushButton("Analyse", this), "Command2"));
   Place(command2_, TwipRect(3600, 5160, 1455, 375));
+  setTabOrder(txt_afile_, command3_);
+  setTabOrder(command3_, command2_);
 }
 
 QWidget* AnalyserPage::BuildFileRow(QWidget* parent) {
   auto* frame = Named(new QGroupBox("File", parent), "Frame1");
   auto* label = Named(new QLabel("Input Binary File", frame), "Label12");
   txt_afile_ = Named(new QLineEdit("IA.ICAMA", frame), "txtAfile");
-  command3_ = Named(new QPushButton(">>", frame), "Command3");
+  command3_ = ReturnClicks(Named(new QPushButton(">>", frame), "Command3"));
   command3_->setFixedWidth(32);
   auto* row = new QHBoxLayout(frame);
   row->setContentsMargins(8, 2, 8, 4);

@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
+#include <QListWidget>
 #include <QPalette>
+#include <QPushButton>
 #include <QString>
 #include <functional>
 
@@ -56,6 +58,29 @@ inline QFrame* GreyFrame(QFrame::Shape shape, QWidget* parent) {
   palette.setColor(QPalette::WindowText, kLightGrey);
   frame->setPalette(palette);
   return frame;
+}
+
+// A push button that Return clicks when it has the focus, as Space does.
+inline QPushButton* ReturnClicks(QPushButton* button) {
+  button->setAutoDefault(true);
+  return button;
+}
+
+// A list entry that says why the list holds nothing else: greyed, in italics, not selectable.
+inline void AddUnreadableEntry(QListWidget* list, const QString& text) {
+  auto* item = new QListWidgetItem(text, list);
+  item->setFlags(Qt::NoItemFlags);
+  QFont font = list->font();
+  font.setItalic(true);
+  item->setFont(font);
+}
+
+// A list that takes the keyboard focus without a current entry shows it on its first entry
+// (without selecting it), so that the focus can be seen.
+inline void ShowFocusOnCurrentItem(QListWidget* list) {
+  if (list->currentItem() != nullptr || list->count() == 0) return;
+  list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
+                                          QItemSelectionModel::NoUpdate);
 }
 
 // Shrinks control's font half a point at a time, down to kSmallestPointSize, until

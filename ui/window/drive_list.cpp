@@ -25,6 +25,12 @@ int IndexOfVolumeHolding(const QList<Volume>& volumes, const QString& folder) {
 
 }  // namespace
 
+QString DriveTextInMessage(const QString& text) {
+  const bool drive_letter = text.size() >= 2 && text[0].isLetter() && text[0].unicode() < 128 &&
+                            text[1] == QLatin1Char(':');
+  return drive_letter ? text.toUpper() : text;
+}
+
 void DriveList::SetVolumes(const QList<Volume>& volumes, const QString& folder) {
   const QSignalBlocker quiet(this);
   volumes_ = volumes;

@@ -26,4 +26,9 @@ class DriveList : public QComboBox {
   QList<Volume> volumes_;
 };
 
+// The drive's text as "Drive X is Not Accessible" names it: a Windows drive letter in
+// capitals ("c:\\" gives "C:\\"), any other mount path as it is, since a path of another case
+// names a folder that does not exist.
+QString DriveTextInMessage(const QString& text);
+
 }  // namespace kavu::window

@@ -46,7 +46,7 @@ ExtractorPage::ExtractorPage(QWidget* parent) : TabPage(parent) {
   BuildOutputName(try_cdr)->setGeometry(TwipRect(0, 3360, 5175, 615));
   BuildPrintOptions(try_cdr)->setGeometry(TwipRect(5280, 0, 2895, 3975));
 
-  lbl_cur_file_ = Named(new QLabel(this), "lblCurFile");
+  lbl_cur_file_ = Named(new StatusLine(this), "lblCurFile");
   SetTextColour(lbl_cur_file_, kBlueText);
   Place(lbl_cur_file_, TwipRect(200, 4560, 8175, 255));
 
@@ -56,10 +56,23 @@ ExtractorPage::ExtractorPage(QWidget* parent) : TabPage(parent) {
   pbr1_->setTextVisible(false);
   Place(pbr1_, TwipRect(150, 4800, 8145, 255));
 
-  cmd_go_ = Named(new QPushButton("Extract", this), "cmdGO");
+  cmd_go_ = ReturnClicks(Named(new QPushButton("Extract", this), "cmdGO"));
   Place(cmd_go_, TwipRect(2640, 5200, 1335, 375));
-  cmd_end_ = Named(new QPushButton("Cancel", this), "cmdEND");
+  cmd_end_ = ReturnClicks(Named(new QPushButton("Cancel", this), "cmdEND"));
   Place(cmd_end_, TwipRect(4560, 5200, 1335, 375));
+  connect(txt_of_, &QLineEdit::returnPressed, cmd_go_, &QPushButton::click);
+  SetTabOrder();
+}
+
+// Down the layout: the drive, folder and file lists, the print option boxes column by column
+// from the top, the output name, Extract and Cancel.
+void ExtractorPage::SetTabOrder() {
+  QList<QWidget*> order = {drive1_, dir1_, file1_};
+  for (int row = 0; row < kOptionRows; ++row) order.append(chk_opt_[static_cast<size_t>(row + 1)]);
+  for (int slot = kOptionRows + 1; slot < kPrintOptionCount; ++slot)
+    order.append(chk_opt_[static_cast<size_t>(slot)]);
+  order += {chk_opt_[0], txt_of_, cmd_go_, cmd_end_};
+  for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
 QWidget* ExtractorPage::BuildInputFiles(QWidget* parent) {

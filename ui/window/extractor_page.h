@@ -14,6 +14,7 @@
 #include "ui/window/drive_list.h"
 #include "ui/window/file_list.h"
 #include "ui/window/folder_list.h"
+#include "ui/window/status_line.h"
 #include "ui/window/tab_page.h"
 
 namespace kavu::window {
@@ -26,7 +27,7 @@ class ExtractorPage : public TabPage {
   FolderList* folders() const { return dir1_; }
   FileList* files() const { return file1_; }
   QLineEdit* output_name() const { return txt_of_; }
-  QLabel* status() const { return lbl_cur_file_; }
+  StatusLine* status() const { return lbl_cur_file_; }
   QProgressBar* progress() const { return pbr1_; }
   QPushButton* extract_button() const { return cmd_go_; }
   QPushButton* cancel_button() const { return cmd_end_; }
@@ -38,13 +39,14 @@ class ExtractorPage : public TabPage {
   QWidget* BuildInputFiles(QWidget* parent);
   QWidget* BuildOutputName(QWidget* parent);
   QWidget* BuildPrintOptions(QWidget* parent);
+  void SetTabOrder();
 
   DriveList* drive1_ = nullptr;
   FolderList* dir1_ = nullptr;
   FileList* file1_ = nullptr;
   QLineEdit* txt_of_ = nullptr;
   std::array<QCheckBox*, kPrintOptionCount> chk_opt_{};  // the control array chkOpt, by slot
-  QLabel* lbl_cur_file_ = nullptr;
+  StatusLine* lbl_cur_file_ = nullptr;
   QProgressBar* pbr1_ = nullptr;
   QPushButton* cmd_go_ = nullptr;
   QPushButton* cmd_end_ = nullptr;

@@ -3,11 +3,15 @@
 #include <QDir>
 #include <QStyle>
 
+#include "ui/window/control_look.h"
+#include "ui/window/folder_entries.h"
+
 namespace kavu::window {
 
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
+constexpr char kUnreadable[] = "(cannot be read)";
 
 }  // namespace
 
@@ -39,9 +43,27 @@ void FolderList::Fill() {
   }
   setCurrentRow(count() - 1);
   const QDir current(path_);
-  const QStringList subfolders =
-      current.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-  for (const QString& name : subfolders) AddEntry(current.filePath(name), name, depth, false);
+  const FolderEntries entries = ListFolder(path_);
+  if (!entries.readable)
+    AddUnreadableEntry(this, QString(depth * 2, QLatin1Char(' ')) + kUnreadable);
+  for (const FolderEntry& sub : entries.folders)
+    AddEntry(current.filePath(sub.shown), sub.shown, depth, false);
+}
+
+void FolderList::Refresh() {
+  QDir existing(path_);
+  while (!existing.exists() && existing.cdUp()) {
+  }
+  const QString folder = QDir::cleanPath(existing.absolutePath());
+  if (folder != path_) return SetPath(folder);
+  const int row = currentRow();
+  Fill();
+  if (row >= 0 && row < count()) setCurrentRow(row);
+}
+
+void FolderList::focusInEvent(QFocusEvent* event) {
+  QListWidget::focusInEvent(event);
+  ShowFocusOnCurrentItem(this);
 }
 
 void FolderList::AddEntry(const QString& folder, const QString& name, int depth, bool open) {

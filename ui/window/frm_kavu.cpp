@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QIcon>
 #include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 
 #include "extract/parallel_decoder.h"
 #include "program/version.h"
+#include "ui/window/control_look.h"
 #include "ui/window/file_name_encoding.h"
 #include "ui/window/input_files.h"
 #include "ui/window/twips.h"
@@ -20,6 +23,8 @@ namespace kavu::window {
 namespace {
 
 constexpr int kTabTop = 120;  // twips from the window's top edge to the tab control
+// Room left on the screen for the window manager's frame and title bar.
+constexpr QSize kFrameAllowance(16, 40);
 
 }  // namespace
 
@@ -51,6 +56,7 @@ FrmKavu::FrmKavu(Desktop desktop, QWidget* parent)
   extractor_->files()->SetPath(extractor_->folders()->path());
   ConnectHandlers();
   Load();
+  FitToScreen();
   CentreOnScreen();
 }
 
@@ -66,6 +72,8 @@ void FrmKavu::BuildTabs() {
   tabs_->addTab(extractor_, "CDR Extractor");
   tabs_->addTab(analyser_, "Analyser");
   tabs_->addTab(about_, "About");
+  traffic_ = new TrafficPage(analyser_->input_name());
+  tabs_->addTab(traffic_, "Traffic");
   tabs_->setCurrentIndex(0);
 }
 
@@ -80,6 +88,8 @@ void FrmKavu::ConnectHandlers() {
   connect(analyser_->analyse_button(), &QPushButton::clicked, this, [this] { OnAnalyseClicked(); });
   connect(analyser_->browse_button(), &QPushButton::clicked, this, [this] { OnBrowseClicked(); });
   connect(about_->update_link(), &LinkLabel::Clicked, this, [this] { OnUpdateClicked(); });
+  connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this,
+          [this] { RefreshLists(); });
 }
 
 // Form Load: the title and the About tab's version from the program's version.
@@ -91,8 +101,41 @@ void FrmKavu::Load() {
 }
 
 void FrmKavu::CentreOnScreen() {
-  if (const QScreen* screen = this->screen())
-    move(screen->availableGeometry().center() - rect().center());
+  if (const QScreen* screen = this->screen()) {
+    const QRect available = screen->availableGeometry();
+    const QPoint centred = available.center() - rect().center();
+    move(std::max(centred.x(), available.left()), std::max(centred.y(), available.top()));
+  }
+}
+
+// The window never exceeds the screen's available area: where the screen (in the toolkit's
+// scaled pixels) is smaller than the window, the window takes what there is and the tab
+// control scrolls inside it.
+void FrmKavu::FitToScreen() {
+  const QScreen* screen = this->screen();
+  if (screen == nullptr) return;
+  const QSize designed = size();
+  const QSize room = screen->availableGeometry().size() - kFrameAllowance;
+  if (designed.width() <= room.width() && designed.height() <= room.height()) return;
+  auto* content = new QWidget;
+  content->setFixedSize(designed);
+  tabs_->setParent(content);
+  auto* scroll = Named(new QScrollArea(this), "FitToScreen");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(content);
+  setFixedSize(designed.boundedTo(room));
+  scroll->setGeometry(rect());
+}
+
+bool FrmKavu::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) RefreshLists();
+  return QWidget::event(event);
+}
+
+void FrmKavu::RefreshLists() {
+  if (program_->run_in_progress()) return;
+  extractor_->folders()->Refresh();
+  extractor_->files()->Refresh();
 }
 
 void FrmKavu::closeEvent(QCloseEvent* event) {
@@ -105,7 +148,7 @@ void FrmKavu::closeEvent(QCloseEvent* event) {
 void FrmKavu::OnDriveChanged() {
   DriveList* drives = extractor_->drives();
   if (!drives->CurrentIsAccessible()) {
-    const QString text = "Drive " + drives->currentText().toUpper() + " is Not Accessible";
+    const QString text = "Drive " + DriveTextInMessage(drives->currentText()) + " is Not Accessible";
     services_->ShowMessage(ToCoreText(text), MessageStyle::kCritical, {});
     if (drives->count() > 1) drives->setCurrentIndex(1);
     return;
@@ -118,10 +161,11 @@ void FrmKavu::OnFolderChanged(const QString& folder) { extractor_->files()->SetP
 void FrmKavu::OnExtractClicked() {
   FileList* files = extractor_->files();
   const std::vector<std::string> inputs =
-      InputFilePaths(InputFolder(files->path()), files->SelectedNames());
+      InputFilePaths(InputFolder(files->path()), files->SelectedFileNames());
   const ExtractStart start = program_->ExtractClicked(ToCoreText(extractor_->output_name()->text()),
                                                       extractor_->OptionStates(), inputs);
   if (start == ExtractStart::kNoOutputName) extractor_->output_name()->setFocus();
+  if (start == ExtractStart::kRan) RefreshLists();  // the output file may be in the list
 }
 
 void FrmKavu::OnCancelClicked() { program_->CancelClicked(); }

@@ -12,10 +12,12 @@ QString InputFolder(const QString& folder) {
   return native;
 }
 
-std::vector<std::string> InputFilePaths(const QString& input_folder, const QStringList& names) {
+std::vector<std::string> InputFilePaths(const QString& input_folder,
+                                        const QList<QByteArray>& names) {
+  const std::string folder = ToCoreText(input_folder);
   std::vector<std::string> paths;
   paths.reserve(static_cast<size_t>(names.size()));
-  for (const QString& name : names) paths.push_back(ToCoreText(input_folder + name));
+  for (const QByteArray& name : names) paths.push_back(folder + name.toStdString());
   return paths;
 }
 

@@ -2,6 +2,8 @@
 // platform's separator, followed by each selected name, in list order.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -12,7 +14,9 @@ namespace kavu::window {
 // InputFolder: folder in the platform's notation, ending with its separator ("/" on Linux).
 QString InputFolder(const QString& folder);
 
-// The full paths, as the core takes them, of names inside input_folder.
-std::vector<std::string> InputFilePaths(const QString& input_folder, const QStringList& names);
+// The full paths, as the core takes them, of names (the file system's bytes) inside
+// input_folder.
+std::vector<std::string> InputFilePaths(const QString& input_folder,
+                                        const QList<QByteArray>& names);
 
 }  // namespace kavu::window

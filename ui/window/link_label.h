@@ -1,5 +1,6 @@
 // LinkLabel: a label that acts as a link: a pointing-hand pointer over it, Clicked on a
-// left-button click.
+// left-button click, and from the keyboard: Tab reaches it, its focus is drawn, and Return or
+// Space clicks it.
 #pragma once
 
 #include <QLabel>
@@ -17,6 +18,8 @@ class LinkLabel : public QLabel {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace kavu::window

@@ -62,13 +62,11 @@ int WindowServices::GetProgressMax(ProgressBar bar) { return Bar(bar)->maximum()
 
 void WindowServices::SetProgressValue(ProgressBar bar, double value) {
   QProgressBar* control = Bar(bar);
-  control->setValue(static_cast<int>(std::lround(value)));
-  control->repaint();
+  BarRepaint(bar).Apply(control, [&] { control->setValue(static_cast<int>(std::lround(value))); });
 }
 
 void WindowServices::SetStatusText(std::string_view text) {
-  controls_.status->setText(FromCoreText(text));
-  controls_.status->repaint();
+  status_repaint_.Apply(controls_.status, [&] { controls_.status->SetFullText(FromCoreText(text)); });
 }
 
 void WindowServices::SetReportText(int cell, std::string_view text) {
@@ -91,6 +89,10 @@ void WindowServices::EndProgram() { end_process_(); }
 
 QProgressBar* WindowServices::Bar(ProgressBar bar) const {
   return bar == ProgressBar::kExtraction ? controls_.extraction : controls_.analysis;
+}
+
+FrameLimitedRepaint& WindowServices::BarRepaint(ProgressBar bar) {
+  return bar == ProgressBar::kExtraction ? extraction_repaint_ : analysis_repaint_;
 }
 
 }  // namespace kavu::window

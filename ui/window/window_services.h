@@ -1,6 +1,7 @@
 // WindowServices: the interaction services on the main window's controls: modal message
-// boxes over the window, the two progress bars, the status line and the report cells, each
-// repainted at once without an event pump, and the event pump itself.
+// boxes over the window, the two progress bars and the status line (repainted without an
+// event pump, at most once a frame), the report cells (repainted at once), and the event
+// pump itself.
 #pragma once
 
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <functional>
 
 #include "interaction/interaction_services.h"
+#include "ui/window/frame_limited_repaint.h"
+#include "ui/window/status_line.h"
 
 namespace kavu::window {
 
@@ -20,7 +23,7 @@ struct ServiceControls {
   QWidget* owner = nullptr;                        // message boxes are modal over it
   QProgressBar* extraction = nullptr;              // pbr1
   QProgressBar* analysis = nullptr;                // pbrAna
-  QLabel* status = nullptr;                        // lblCurFile
+  StatusLine* status = nullptr;                    // lblCurFile
   std::array<QLabel*, kReportCellCount> report{};  // lblRpt(0..9)
 };
 
@@ -57,12 +60,16 @@ class WindowServices : public InteractionServices {
 
  private:
   QProgressBar* Bar(ProgressBar bar) const;
+  FrameLimitedRepaint& BarRepaint(ProgressBar bar);
 
   ServiceControls controls_;
   MessageAnswerer answerer_;
   std::function<void()> end_process_;
   std::chrono::steady_clock::time_point last_pump_{};
   unsigned pump_calls_ = 0;
+  FrameLimitedRepaint extraction_repaint_;
+  FrameLimitedRepaint analysis_repaint_;
+  FrameLimitedRepaint status_repaint_;
 };
 
 }  // namespace kavu::window

@@ -1,0 +1,92 @@
+// JSON lines: keys from the field table, numbers as numbers and digit strings as strings,
+// empty fields left out, every byte escaped or written in UTF-8 as JSON asks.
+#include "extract/jsonl_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/extract/extraction_fixture.h"
+
+namespace kavu {
+namespace {
+
+using namespace fixture;
+
+std::string Line(const CallFields& fields, const PrintOptionStates& states) {
+  SelectedFields selected;
+  CollectSelectedFields(states, selected);
+  std::string line(kLongestJsonLine, '\0');
+  line.resize(static_cast<size_t>(FormatJsonLine(fields, selected, line.data()) - line.data()));
+  return line;
+}
+
+TEST(JsonLines, NumbersAreNumbersAndDigitStringsStayStrings) {
+  CallFields fields;
+  fields.SetNumber(slot::kSerialNumber, 12);
+  fields.SetText(slot::kDate, "2008-09-30");
+  fields.SetText(slot::kTime, "14:05:07");
+  fields.SetText(slot::kCallingId, "0AB12");
+  fields.SetText(slot::kCalledId, "007");
+  fields.SetNumber(slot::kDuration, 0);
+  fields.SetNumber(slot::kConnId, 4294967295u);
+  fields.SetText(slot::kOgTrunk, "12-3");
+  fields.SetNumber(slot::kIcTrunk, 65535);
+  EXPECT_EQ(Line(fields, Fields({0, 1, 2, 3, 4, 5, 9, 10, 11})),
+            "{\"serial_number\":12,\"date\":\"2008-09-30\",\"time\":\"14:05:07\","
+            "\"calling_id\":\"0AB12\",\"called_id\":\"007\",\"duration\":0,"
+            "\"og_trunk\":\"12-3\",\"ic_trunk\":\"65535\",\"conn_id\":4294967295}");
+}
+
+TEST(JsonLines, EmptyFieldsAreLeftOut) {
+  CallFields fields;
+  fields.SetText(slot::kTime, "14:05:07");
+  fields.SetText(slot::kOgTgp, "   ");
+  EXPECT_EQ(Line(fields, Fields({2, 6, 7, 17, 18})), "{\"time\":\"14:05:07\"}");
+  EXPECT_EQ(Line(fields, Fields({17, 18})), "{}");
+  fields.SetNumber(slot::kSerialNumber, 3);
+  EXPECT_EQ(Line(fields, Fields({})), "{\"serial_number\":3}") << "nothing selected";
+}
+
+TEST(JsonLines, StringsAreEscapedAndWrittenInUtf8) {
+  struct Case {
+    const char* name;
+    std::string value;  // the file's bytes, as the slot holds them
+    std::string json;   // as the line writes them
+  };
+  const Case cases[] = {
+      {"plain", "PSTN36", "\"PSTN36\""},
+      {"comma and inner space", "a, b", "\"a, b\""},
+      {"quote", "\"q\"", "\"\\\"q\\\"\""},
+      {"backslash", "a\\b", "\"a\\\\b\""},
+      {"CR LF and tab", "\r\n\t", "\"\\r\\n\\t\""},
+      {"backspace and form feed", "\b\f", "\"\\b\\f\""},
+      {"other control characters", std::string("\x01\x1F\0", 3), "\"\\u0001\\u001f\\u0000\""},
+      {"DEL stays", "\x7F", "\"\x7F\""},
+      {"bytes above 0x7F", "\xE9\x80\xFF", "\"\xC3\xA9\xC2\x80\xC3\xBF\""},
+  };
+  for (const Case& c : cases) {
+    CallFields fields;
+    fields.SetText(slot::kOgTgp, c.value);
+    EXPECT_EQ(Line(fields, Fields({7})), "{\"og_tgp\":" + c.json + "}") << c.name;
+  }
+}
+
+TEST(JsonLines, ANumberFieldThatIsNoJsonNumberIsWrittenAsAString) {
+  CallFields fields;
+  fields.SetText(slot::kZone, "0012");
+  fields.SetText(slot::kChb, "1x");
+  EXPECT_EQ(Line(fields, Fields({12, 13})), "{\"zone\":\"0012\",\"chb\":\"1x\"}");
+}
+
+TEST(JsonLines, TheLongestValuesFitTheRoom) {
+  CallFields fields;
+  const std::string controls(CallFields::kSlotCapacity, '\x01');
+  for (FieldSlot s = 0; s < kPrintOptionCount; ++s) fields.SetText(s, controls);
+  PrintOptionStates all{};
+  all.fill(CheckState::kChecked);
+  EXPECT_LE(Line(fields, all).size() + 1, kLongestJsonLine);
+}
+
+}  // namespace
+}  // namespace kavu

@@ -1,0 +1,178 @@
+// The Traffic tab on the real window: Draw scans the Analyser's file and draws its bars and
+// gaps, a bar's tooltip names its bucket and count, Save as PNG writes the picture, and a
+// change of the file name discards the picture, also during a scan.
+#include <QHelpEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
+#include "tests/fixtures/billing_bytes.h"
+#include "tests/window/window_harness.h"
+
+namespace kavu::window::test {
+
+using namespace fixture;
+
+namespace {
+
+Bytes CallAt(uint8_t hour, uint8_t minute, uint32_t duration) {
+  return RecordBuilder()
+      .Owner("123")
+      .Add(DateTimeDuration(24, 3, 4, hour, minute, 0, duration))
+      .Add(CalledNumber("987"));
+}
+
+// Three calls between 08:00 and 09:00, one at 09:30, none from then until 13:45, and two more
+// by 14:05: at one-minute buckets a gap from 09:31 to 13:45.
+Bytes CallsWithAGap() {
+  FileBuilder file;
+  for (const Bytes& call : {CallAt(8, 10, 30), CallAt(8, 10, 60), CallAt(8, 20, 10),
+                            CallAt(9, 30, 5), CallAt(13, 45, 7), CallAt(14, 5, 8)})
+    file.Filler().Record(call);
+  return file.bytes();
+}
+
+}  // namespace
+
+class TrafficTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    harness_ = std::make_unique<WindowHarness>();
+    page_ = harness_->window().findChild<TrafficPage*>();
+    QVERIFY(page_ != nullptr);
+    input_ = QString::fromStdString(dir_.Write("IA.ICAMA", CallsWithAGap()));
+  }
+  void cleanup() { harness_.reset(); }
+
+  void IsTheFourthTabAfterTheDescribedThree() {
+    auto* tabs = harness_->Find<QTabWidget>("SSTab1");
+    QCOMPARE(tabs->count(), 4);
+    const QStringList titles = {"CDR Extractor", "Analyser", "About", "Traffic"};
+    for (int i = 0; i < 4; ++i) QCOMPARE(tabs->tabText(i), titles[i]);
+    QCOMPARE(tabs->widget(3), page_);
+    QCOMPARE(tabs->currentIndex(), 0);
+  }
+
+  void FitsTheWindow() {
+    harness_->Find<QTabWidget>("SSTab1")->setCurrentIndex(3);
+    harness_->window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&harness_->window()));
+    for (QWidget* control : page_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      QVERIFY2(page_->rect().contains(control->geometry()), qPrintable(control->objectName()));
+  }
+
+  void DrawShowsTheBarsAndTheGaps() {
+    harness_->Find<QLineEdit>("txtAfile")->setText(input_);
+    harness_->Click("cmdDraw");
+    QVERIFY(page_->chart()->has_picture());
+    QVERIFY(page_->save_button()->isEnabled());
+    QVERIFY(harness_->messages().isEmpty());
+    QCOMPARE(page_->gaps()->count(), 5);  // four gaps and the longest quiet time
+    QCOMPARE(page_->gaps()->item(2)->text(),
+             QString("2024-03-04 09:31\n  to 13:45 (254 x 1m)\n  no call for 4:15:00"));
+    QCOMPARE(page_->summary()->text(), QString("6 calls in buckets of 1m, 0 without a time"));
+    QCOMPARE(page_->progress()->value(), 0);
+  }
+
+  void ABarsTooltipNamesItsBucketAndCount() {
+    harness_->Find<QLineEdit>("txtAfile")->setText(input_);
+    harness_->Click("cmdDraw");
+    TrafficChart* chart = page_->chart();
+    const QString expected("2024-03-04 08:10 to 08:11: 2 calls, 90 s");
+    QCOMPARE(chart->BarToolTip(0), expected);
+    const QPoint inside_first_bar = chart->BarRect(0).center();
+    QCOMPARE(chart->BarAt(inside_first_bar), 0);
+    QHelpEvent help(QEvent::ToolTip, inside_first_bar, chart->mapToGlobal(inside_first_bar));
+    QApplication::sendEvent(chart, &help);
+    QCOMPARE(QToolTip::text(), expected);
+    QCOMPARE(chart->BarAt(QPoint(1, 1)), -1);  // on the axis, outside the plot
+  }
+
+  void SaveWritesThePictureAtItsSize() {
+    harness_->Find<QLineEdit>("txtAfile")->setText(input_);
+    harness_->Click("cmdDraw");
+    const QString picture = QString::fromStdString(dir_.path("traffic.png"));
+    page_->set_save_name_chooser([&](QWidget*) { return std::optional<QString>(picture); });
+    harness_->Click("cmdSavePng");
+    const QImage saved(picture);
+    QCOMPARE(saved.size(), kTrafficPictureSize);
+    QCOMPARE(page_->summary()->text(), "Picture saved to " + picture);
+    // Bars are drawn: the saved picture is not all white.
+    bool coloured = false;
+    for (int x = 0; x < saved.width() && !coloured; x += 2)
+      coloured = saved.pixelColor(x, saved.height() / 2 + 100) != Qt::white;
+    QVERIFY(coloured);
+  }
+
+  void ASaveThatCannotBeWrittenSaysSo() {
+    harness_->Find<QLineEdit>("txtAfile")->setText(input_);
+    harness_->Click("cmdDraw");
+    const QString picture = QString::fromStdString(dir_.path("missing/traffic.png"));
+    page_->set_save_name_chooser([&](QWidget*) { return std::optional<QString>(picture); });
+    harness_->Click("cmdSavePng");
+    QCOMPARE(page_->summary()->text(), "Cannot write the picture to " + picture);
+  }
+
+  void ChangingTheFileNameDiscardsThePicture() {
+    auto* name = harness_->Find<QLineEdit>("txtAfile");
+    name->setText(input_);
+    harness_->Click("cmdDraw");
+    QVERIFY(page_->chart()->has_picture());
+    name->setText(input_ + "x");
+    QVERIFY(!page_->chart()->has_picture());
+    QCOMPARE(page_->gaps()->count(), 0);
+    QVERIFY(!page_->save_button()->isEnabled());
+  }
+
+  void AChangeDuringTheScanDiscardsItsPicture() {
+    auto* name = harness_->Find<QLineEdit>("txtAfile");
+    name->setText(input_);
+    // Runs inside the scan, when it lets the window's events through.
+    QTimer::singleShot(0, name, [name] { name->setText("other"); });
+    harness_->Click("cmdDraw");
+    QVERIFY(!page_->chart()->has_picture());
+    QVERIFY(page_->draw_button()->isEnabled());
+  }
+
+  void AFileWithoutCallsShowsTheHint() {
+    const struct {
+      const char* name;
+      Bytes bytes;
+    } cases[] = {{"empty", {}},
+                 {"untimed", FileBuilder().Record(RecordBuilder().Owner("5")).bytes()}};
+    for (const auto& c : cases) {
+      harness_->Find<QLineEdit>("txtAfile")
+          ->setText(QString::fromStdString(dir_.Write(c.name, c.bytes)));
+      harness_->Click("cmdDraw");
+      QVERIFY2(page_->chart()->has_picture(), c.name);
+      QVERIFY2(!page_->save_button()->isEnabled(), c.name);
+      QCOMPARE(page_->gaps()->item(0)->text(), QString("No call"));
+    }
+  }
+
+  void AFileThatCannotBeOpenedDrawsNothing() {
+    harness_->Find<QLineEdit>("txtAfile")->setText(QString::fromStdString(dir_.path("missing")));
+    harness_->Click("cmdDraw");
+    QVERIFY(!page_->chart()->has_picture());
+    QCOMPARE(page_->summary()->text(), QString("Cannot open the input file"));
+    QVERIFY(harness_->messages().isEmpty());
+  }
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<WindowHarness> harness_;
+  TrafficPage* page_ = nullptr;
+  QString input_;
+};
+
+}  // namespace kavu::window::test
+
+QTEST_MAIN(kavu::window::test::TrafficTest)
+#include "traffic_test.moc"
