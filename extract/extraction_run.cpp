@@ -114,7 +114,10 @@ int64_t ExtractionRun::CallsThatReachedTheFile() const {
   return formatted_ ? formatted_->calls_written() : output_.lines_written();
 }
 
-void ExtractionRun::ExtractFile() {
+// Flattened: the scan, the decoder and the line's formatting, which the workers and the
+// catch-up call too, are inlined into the one-thread loop all the same (about a tenth fewer
+// instructions a record than calling them).
+[[gnu::flatten]] void ExtractionRun::ExtractFile() {
   while (ExtractRecord()) {
   }
 }
@@ -177,7 +180,19 @@ bool ExtractionRun::SlotsAsAfterALine() const {
 bool ExtractionRun::ExtractRecordOf(const DecodedBatch& batch, int i) {
   CatchUpLastLine();
   scanner_.ResumeAt({batch.record(i).position, batch.start.records_read + i});
-  return ExtractRecord();
+  return ExtractRecord() && ScanGoesOn();
+}
+
+bool ExtractionRun::ScanGoesOn() {
+  if (scanner_.continue_scan()) return true;
+  ExtractFile();  // the search after the Cancel, which then ends the scan
+  return false;
+}
+
+bool ExtractionRun::ExtractRecordsUntil(int64_t file_position) {
+  while (scanner_.file_position() < file_position)
+    if (!ExtractRecord()) return false;
+  return ScanGoesOn();
 }
 
 bool ExtractionRun::TakeBatch(const DecodedBatch& batch) {
@@ -190,9 +205,7 @@ bool ExtractionRun::TakeBatch(const DecodedBatch& batch) {
   }
   // Records the workers left: their lines had no more room.
   CatchUpLastLine();
-  while (scanner_.file_position() < batch.end.file_position)
-    if (!ExtractRecord()) return false;
-  return true;
+  return ExtractRecordsUntil(batch.end.file_position);
 }
 
 bool ExtractionRun::TakeDecodedRecords(const DecodedBatch& batch, int first) {
@@ -238,10 +251,7 @@ bool ExtractionRun::TakeDecodedRecords(const DecodedBatch& batch, int first) {
     return true;
   }
   CatchUp(batch, first, last_line, last);
-  if (batch.complete) return true;
-  while (scanner_.file_position() < batch.end.file_position)
-    if (!ExtractRecord()) return false;
-  return true;
+  return batch.complete || ExtractRecordsUntil(batch.end.file_position);
 }
 
 void ExtractionRun::CatchUpLastLine() {
@@ -266,6 +276,9 @@ void ExtractionRun::WriteDecodedLine(const DecodedBatch& batch, int i) {
   const auto size = static_cast<size_t>(batch.line_end(i) - begin);
   std::memcpy(line, begin, size);
   output_.EndLine(line + size);
+  // The next line's number now, long before Write reads it: its digits' byte stores would
+  // otherwise still be on their way when Write's wide load of the same bytes comes.
+  if (serial_printed_) line_number_.MoveTo(static_cast<uint64_t>(records_written_) + 1);
 }
 
 // Decodes the records again on the run's own scanner and slots. After a line, what a record

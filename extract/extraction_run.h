@@ -103,8 +103,14 @@ class ExtractionRun {
   // nothing but lines and records without a line come. REQUIRES: the slots were, before
   // record first, as the batch assumed. Returns false when the file's scan ended among them.
   bool TakeDecodedRecords(const DecodedBatch& batch, int first);
-  // ExtractRecord for record i of batch, from the scanner placed at it.
+  // ExtractRecord for record i of batch, from the scanner placed at it, and ScanGoesOn.
   bool ExtractRecordOf(const DecodedBatch& batch, int i);
+  // After a record the run extracted itself: false when a Cancel stopped the scan, once the
+  // search that follows it has run, as ExtractFile's next record would. Placing the scanner
+  // at a batch's record would start the scan again.
+  bool ScanGoesOn();
+  // ExtractRecord until the scan reaches file_position, and ScanGoesOn.
+  bool ExtractRecordsUntil(int64_t file_position);
   // Counts the call and appends record i's decoded line after its serial number.
   void WriteDecodedLine(const DecodedBatch& batch, int i);
   // Makes the scanner and the slots what decoding records first .. through of batch in order

@@ -23,8 +23,10 @@ class LineNumberText {
   // The text of value, as WriteDecimal gives it.
   void Set(uint64_t value);
 
-  // The text of value: one more than the value held takes a carry through its digits only.
+  // The text of value: the value held costs nothing, one more than it takes a carry through
+  // its digits only.
   void MoveTo(uint64_t value) {
+    if (value == value_) return;
     if (value == value_ + 1 && value_ != UINT64_MAX) [[likely]]
       AddOne();
     else

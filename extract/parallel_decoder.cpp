@@ -120,8 +120,9 @@ void ParallelDecoder::Work(const std::string& path) {
 }
 
 // As the run's own loop decodes a file, from the state after a printed line; the serial
-// number stays empty, so that a line holds everything after it.
-void ParallelDecoder::Decode(RecordScanner& scanner, CallFields& fields,
+// number stays empty, so that a line holds everything after it. Flattened like that loop:
+// the scan, the decoder and the formatting inlined into it.
+[[gnu::flatten]] void ParallelDecoder::Decode(RecordScanner& scanner, CallFields& fields,
                              DecodedBatch& batch) const {
   fields.ClearSlots(0, slot::kCount - 1);
   scanner.ResumeAt(batch.start);

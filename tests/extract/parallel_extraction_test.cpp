@@ -167,5 +167,40 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ShortRecordsLongLines", {}, 0, {}, 0, false, 3000, "", 4000}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// A Cancel confirmed at any record, among them those the run decodes itself (the first of a
+// batch that follows a record without a time, where the workers' assumption does not hold)
+// with records of the same batch still to come: the scan ends there, as alone, and no later
+// record is pumped for, written or met.
+TEST(ParallelExtractionCancel, AtAnyRecordEndsTheScanThere) {
+  fixture::FileBuilder file;
+  for (int i = 0; i < 40; ++i)
+    file.Record(fixture::TimedCall(static_cast<uint8_t>(i)))
+        .Record(fixture::RecordBuilder().Owner("123").Add(fixture::CalledNumber("555")));
+  fixture::TempDir dir;
+  const std::string input = dir.Write("in", file.bytes());
+  for (int pump = 1; pump <= 80; ++pump) {
+    SCOPED_TRACE("Cancel at pump " + std::to_string(pump));
+    std::vector<std::string> outputs, calls;
+    for (int workers : {1, 2}) {
+      ScriptedServices ui;
+      Program program(ui);
+      program.set_workers(workers);
+      program.set_batch_bytes(200);
+      ui.set_pump_hook([&](int at) {
+        if (at == pump) program.CancelClicked();
+      });
+      const std::string output = dir.path("out-" + std::to_string(workers));
+      ASSERT_EQ(program.ExtractClicked(output, DefaultPrintOptionStates(), {input}),
+                ExtractStart::kRan);
+      outputs.push_back(fixture::ReadFileText(output));
+      std::string seen = std::to_string(ui.pumps()) + " pumps;";
+      for (const ScriptedServices::Call& call : ui.calls()) seen += " " + call.text;
+      calls.push_back(seen);
+    }
+    EXPECT_EQ(outputs[1], outputs[0]);
+    EXPECT_EQ(calls[1], calls[0]);
+  }
+}
+
 }  // namespace
 }  // namespace kavu
