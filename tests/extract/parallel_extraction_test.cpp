@@ -150,7 +150,7 @@ TEST_P(ParallelExtractionTest, ShowsAndLeavesWhatTheRunAloneDoesForEveryFieldSel
 INSTANTIATE_TEST_SUITE_P(
     Files, ParallelExtractionTest,
     ::testing::Values(
-        Case{"Undamaged", {1}},
+        Case{"Undamaged", {1}, 0, {}},
         Case{"UndamagedInBatchesOfTheDefaultSize",
              {2},
              0,
@@ -160,12 +160,12 @@ INSTANTIATE_TEST_SUITE_P(
              ParallelDecoder::kBatchBytes},
         Case{"DamagedSeveralFilesContinue", {3, 4, 5}, 3, {Answer::kYes, Answer::kYes}},
         Case{"DamagedSeveralFilesStop", {6, 7, 8}, 3, {Answer::kNo}},
-        Case{"DamagedOneFile", {9}, 2}, Case{"BatchesOfOneByte", {10}, 1, {}, 0, false, 1},
+        Case{"DamagedOneFile", {9}, 2, {}}, Case{"BatchesOfOneByte", {10}, 1, {}, 0, false, 1},
         Case{"CancelClickedAtAPump", {11, 12}, 0, {}, 700},
         Case{"CancelOutsideTheEvents", {13}, 0, {}, 1234, true},
         // Lines more than twice as long as their records: the workers' room runs out.
         Case{"ShortRecordsLongLines", {}, 0, {}, 0, false, 3000, "", 4000}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 // A Cancel confirmed at any record, among them those the run decodes itself (the first of a
 // batch that follows a record without a time, where the workers' assumption does not hold)
