@@ -254,11 +254,25 @@ size_t ThreadsSettlingAt(size_t expected) {
   return threads;
 }
 
+// The threads of this process once two counts 10 ms apart agree.
+size_t SettledThreads() {
+  size_t threads = ThreadsOfThisProcess();
+  for (int i = 0; i < 100; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const size_t now = ThreadsOfThisProcess();
+    if (now == threads) break;
+    threads = now;
+  }
+  return threads;
+}
+
 TEST(ReadAhead, OneThreadPerOpenFileEndedByClose) {
   fixture::TempDir dir;
   const Bytes content = NumberedBytes(50000);
   const std::string path = dir.Write("IA.ICAMA", content);
-  const size_t before = ThreadsOfThisProcess();
+  // A sanitizer's runtime starts a thread of its own with the first thread of the process.
+  std::thread([] {}).join();
+  const size_t before = SettledThreads();
   InputFile input;
   input.set_chunk_size(1000);
   ASSERT_TRUE(input.Open(path, ReadAhead::kOn));
