@@ -111,7 +111,8 @@ FileAnalyser::Ending FileAnalyser::DecodeLastRecord(SummaryRow& last) {
 FileAnalyser::Ending FileAnalyser::Analyse(const std::string& input_name, SummaryRow& first,
                                            SummaryRow& last) {
   const int bar_max = ui_.GetProgressMax(ProgressBar::kAnalysis);
-  if (bar_max <= 0 || !scanner_.Open(input_name)) return Ending::kError;
+  // The scan frames the file from its start to its end: the next window is read meanwhile.
+  if (bar_max <= 0 || !scanner_.Open(input_name, ReadAhead::kOn)) return Ending::kError;
   for (int i = 0; i < kReportCellCount; ++i) {
     ui_.SetReportText(i, kWait);
     ui_.RefreshReport(i);

@@ -57,7 +57,7 @@ TrafficReport ScanTraffic(const std::string& path, std::optional<TrafficBucket> 
                           const TrafficProgress& progress) {
   TrafficReport report;
   RecordScanner scanner;
-  if (!scanner.Open(path)) {
+  if (!scanner.Open(path, ReadAhead::kOn)) {
     report.ending = TrafficEnding::kCannotOpen;
     return report;
   }

@@ -4,6 +4,12 @@
 // during a scan takes away only bytes not yet read, which read as past the end of the file
 // (the size stays the one taken at Open), and a read that fails is remembered.
 //
+// Opened with ReadAhead::kOn, a thread of the file's own reads the window after the current
+// one while the scanner works on the current one. A fetch of a position that the window read
+// ahead holds takes it; any other fetch drops or waits for that read and reads as without the
+// thread, so the bytes, the size and read_failed() are the same either way. For one scan that
+// walks the file from its start to its end: scanners that jump about gain nothing from it.
+//
 // Positions and sizes are 64-bit: files beyond 2 GiB (and sparse files beyond 4 GiB) work.
 #pragma once
 
@@ -13,9 +19,12 @@
 #include <span>
 #include <string>
 
+#include "files/background_reader.h"
 #include "files/file_reader.h"
 
 namespace kavu {
+
+enum class ReadAhead { kOff, kOn };
 
 class InputFile {
  public:
@@ -28,7 +37,8 @@ class InputFile {
 
   // Opens path (UTF-8) for reading; closes any file open before. Returns false when it
   // can't, and for anything but a regular file (a folder, a named pipe, a device).
-  bool Open(const std::string& path);
+  bool Open(const std::string& path, ReadAhead read_ahead = ReadAhead::kOff);
+  // Closes the file, after the read-ahead thread has ended.
   void Close();
   bool is_open() const { return file_.is_open(); }
 
@@ -42,7 +52,7 @@ class InputFile {
 
   // The byte at position (1-based), or -1 when position lies outside the file.
   int ByteAt(int64_t position) {
-    if (InWindow(position)) return window_.get()[static_cast<size_t>(position - window_first_)];
+    if (InWindow(position)) return window_.bytes[static_cast<size_t>(position - window_first_)];
     return FetchByteAt(position);
   }
 
@@ -52,7 +62,7 @@ class InputFile {
   std::span<const uint8_t> BytesFrom(int64_t position) {
     if (!InWindow(position) && !Fetch(position)) return {};
     const auto offset = static_cast<size_t>(position - window_first_);
-    return {window_.get() + offset, static_cast<size_t>(window_size_) - offset};
+    return {window_.bytes + offset, static_cast<size_t>(window_size_) - offset};
   }
 
   // Copies the bytes at first .. first + out.size() - 1 into out and returns how many
@@ -60,21 +70,49 @@ class InputFile {
   size_t Read(int64_t first, std::span<uint8_t> out);
 
  private:
+  // Room for one window's bytes, allocated again only when the chunk size changes. The bytes
+  // begin at a page boundary: a read of whole pages then copies from the system's page to
+  // ours at the same offset, where some processors copy far more slowly when the two offsets
+  // differ by a few bytes.
+  struct Buffer {
+    std::unique_ptr<uint8_t[]> storage;
+    uint8_t* bytes = nullptr;
+    size_t capacity = 0;
+    uint8_t* Holding(size_t size);
+  };
+  static constexpr size_t kPageSize = 4096;
+
   bool InWindow(int64_t position) const {
     return position >= window_first_ && position < window_first_ + window_size_;
   }
   int FetchByteAt(int64_t position);
-  // Fills the window from position on; false when nothing lies there.
+  // Makes the window hold position, from what was read ahead or from a read of its own;
+  // false when nothing lies there.
   bool Fetch(int64_t position);
+  // Makes the window the bytes read ahead when they hold position, and has the thread read
+  // the chunk after them meanwhile. Otherwise ends the pending reads and returns false.
+  bool TakeReadAhead(int64_t position);
+  // Reads the window from position on.
+  void ReadWindow(int64_t position);
+  // Has the thread read the chunk that begins at first, when it lies inside the file.
+  void StartReadAhead(int64_t first);
+  void DropReadAhead();
+  // Bytes of a chunk that begins at position inside the file.
+  size_t ChunkAt(int64_t position) const;
 
   FileReader file_;
+  BackgroundReader reader_{file_};
   int64_t size_ = 0;
   bool read_failed_ = false;
+  bool read_ahead_ = false;
   size_t chunk_size_ = kDefaultChunkSize;
-  std::unique_ptr<uint8_t[]> window_;
-  size_t window_capacity_ = 0;
-  int64_t window_first_ = 1;  // position of window_[0]
+  Buffer window_;
+  int64_t window_first_ = 1;  // position of window_.bytes[0]
   int64_t window_size_ = 0;   // bytes valid in window_
+  Buffer ahead_;              // what reader_ reads into
+  bool ahead_pending_ = false;
+  int64_t ahead_first_ = 0;  // position of ahead_.bytes[0]
+  size_t ahead_size_ = 0;    // bytes asked for
 };
 
 }  // namespace kavu

@@ -59,8 +59,8 @@ int64_t FillerRun(std::span<const uint8_t> ahead) {
 
 }  // namespace
 
-bool RecordScanner::Open(const std::string& path) {
-  if (!input_.Open(path)) return false;
+bool RecordScanner::Open(const std::string& path, ReadAhead read_ahead) {
+  if (!input_.Open(path, read_ahead)) return false;
   current_file_ = path;
   file_position_ = 1;
   records_read_ = 0;
@@ -81,6 +81,8 @@ ScanResult RecordScanner::DeliverRecord(int64_t p, std::span<const uint8_t> ahea
   if (length < 0) return ScanResult::kNoMoreRecords;
   if (length == 0) return ScanResult::kZeroLengthFraming;
   std::span<uint8_t> bytes = record_.Reset(static_cast<uint8_t>(length));
+  // bytes reach the byte after the record, so ahead holds the length byte as well: no fetch
+  // has moved the window since ahead was taken.
   if (ahead.size() >= bytes.size()) {
     CopyRecord(ahead, bytes);
     end_of_input_ = false;

@@ -44,8 +44,9 @@ class RecordScanner {
   // Opens the file at path and prepares its scan (ResetFileState): position 1, no records
   // read, continue_scan true, file_size the file's length as it is now. Returns false when the
   // file cannot be opened or is not a regular file: the file open before is closed, and the
-  // rest of the last scan's state is kept.
-  bool Open(const std::string& path);
+  // rest of the last scan's state is kept. ReadAhead::kOn for a scan from the start of the
+  // file to its end, which then frames one window while the next is read (InputFile).
+  bool Open(const std::string& path, ReadAhead read_ahead = ReadAhead::kOff);
   // Closes the input file; the scan state keeps its values.
   void Close() { input_.Close(); }
   bool is_open() const { return input_.is_open(); }

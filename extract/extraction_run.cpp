@@ -322,7 +322,10 @@ void ExtractionRun::ExtractFiles() {
       if (stop_answer_ == Answer::kNo) break;
     }
     const std::string& path = request_.input_files[static_cast<size_t>(i)];
-    if (!scanner_.Open(path)) {
+    const bool in_parallel = request_.workers > 1 && !formatted_;
+    // Alone, the run reads the file from its start to its end: the next window is read
+    // meanwhile. In parallel, this scanner only resumes at records the workers framed.
+    if (!scanner_.Open(path, in_parallel ? ReadAhead::kOff : ReadAhead::kOn)) {
       ShowError("Cannot open the input file ", path);
       continue;
     }
@@ -331,7 +334,7 @@ void ExtractionRun::ExtractFiles() {
     ui_.SetStatusText(status);
     bar_.StartFile(scanner_.file_size(), bar_max);
     if (formatted_) formatted_->StartFile(path, scanner_.file_size());
-    if (request_.workers > 1 && !formatted_)
+    if (in_parallel)
       ExtractFileInParallel();
     else
       ExtractFile();

@@ -2,6 +2,8 @@
 // system. Only a regular file opens (a folder, a named pipe or a device is refused), and
 // opening never waits. The size is the file's length when it was opened; a read past what the
 // file holds now (another program shortened it) returns fewer bytes, never a signal.
+// ReadAt may be called on any thread, by one thread at a time (the input's read-ahead reads
+// on a thread of its own while the scanner leaves the file alone).
 // One implementation per platform: file_reader_posix.cpp, file_reader_win32.cpp.
 #pragma once
 

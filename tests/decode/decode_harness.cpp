@@ -38,15 +38,17 @@ std::vector<std::string> SlotTexts(const CallFields& fields) {
   return texts;
 }
 
-ScannedFile::ScannedFile(const Bytes& bytes, size_t chunk_size) {
-  Open(dir_.Write("IA.ICAMA", bytes), chunk_size);
+ScannedFile::ScannedFile(const Bytes& bytes, size_t chunk_size, ReadAhead read_ahead) {
+  Open(dir_.Write("IA.ICAMA", bytes), chunk_size, read_ahead);
 }
 
-ScannedFile::ScannedFile(const std::string& path, size_t chunk_size) { Open(path, chunk_size); }
+ScannedFile::ScannedFile(const std::string& path, size_t chunk_size) {
+  Open(path, chunk_size, ReadAhead::kOff);
+}
 
-void ScannedFile::Open(const std::string& path, size_t chunk_size) {
+void ScannedFile::Open(const std::string& path, size_t chunk_size, ReadAhead read_ahead) {
   scanner_.set_chunk_size(chunk_size);
-  if (!scanner_.Open(path)) throw std::runtime_error("cannot open " + path);
+  if (!scanner_.Open(path, read_ahead)) throw std::runtime_error("cannot open " + path);
 }
 
 ScannedFile::Walk ScannedFile::ScanToEnd() {

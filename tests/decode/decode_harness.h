@@ -37,7 +37,8 @@ std::vector<std::string> SlotTexts(const CallFields& fields);
 // run opens each input file.
 class ScannedFile {
  public:
-  explicit ScannedFile(const Bytes& bytes, size_t chunk_size = InputFile::kDefaultChunkSize);
+  explicit ScannedFile(const Bytes& bytes, size_t chunk_size = InputFile::kDefaultChunkSize,
+                       ReadAhead read_ahead = ReadAhead::kOff);
   // Opens an existing file, for files written by other means (sparse files).
   ScannedFile(const std::string& path, size_t chunk_size);
 
@@ -53,7 +54,7 @@ class ScannedFile {
   Walk ScanToEnd();
 
  private:
-  void Open(const std::string& path, size_t chunk_size);
+  void Open(const std::string& path, size_t chunk_size, ReadAhead read_ahead);
 
   fixture::TempDir dir_;
   RecordScanner scanner_;

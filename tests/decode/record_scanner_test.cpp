@@ -124,13 +124,16 @@ std::vector<FramingCase> FramingCases() {
 TEST(RecordScanner, FramingDecidesWhereRecordsBegin) {
   for (const FramingCase& c : FramingCases()) {
     for (size_t chunk : kChunkSizes) {
-      SCOPED_TRACE(c.name + ", read-ahead " + std::to_string(chunk));
-      ScannedFile file(c.file, chunk);
-      ScannedFile::Walk walk = file.ScanToEnd();
-      EXPECT_EQ(walk.record_starts, c.record_starts);
-      EXPECT_EQ(walk.end, c.end);
-      // Only the end of the data stops the scan; invalid framing leaves it to the caller.
-      EXPECT_EQ(file.scanner().continue_scan(), c.end == ScanResult::kZeroLengthFraming);
+      for (ReadAhead read_ahead : {ReadAhead::kOff, ReadAhead::kOn}) {
+        SCOPED_TRACE(c.name + ", read-ahead " + std::to_string(chunk) +
+                     (read_ahead == ReadAhead::kOn ? " on a thread" : ""));
+        ScannedFile file(c.file, chunk, read_ahead);
+        ScannedFile::Walk walk = file.ScanToEnd();
+        EXPECT_EQ(walk.record_starts, c.record_starts);
+        EXPECT_EQ(walk.end, c.end);
+        // Only the end of the data stops the scan; invalid framing leaves it to the caller.
+        EXPECT_EQ(file.scanner().continue_scan(), c.end == ScanResult::kZeroLengthFraming);
+      }
     }
   }
 }
@@ -163,6 +166,25 @@ TEST(RecordScanner, DeliveredRecordHoldsItsBytesAndTheByteAfterIt) {
   EXPECT_EQ(buffer.At(64), 0x22);
   EXPECT_EQ(buffer.At(65), 0x5A);  // file position 129
   EXPECT_FALSE(buffer.Covers(66));
+}
+
+// A record of one byte whose length byte lies past the window: fetching the length byte
+// moves the window on, and the record is still its own first byte.
+TEST(RecordScanner, ARecordOfOneByteAtTheEndOfTheWindowKeepsItsFirstByte) {
+  // The length byte 0x01 after the record begins a 32-byte unit, then a record follows.
+  const Bytes bytes =
+      FileBuilder().Raw({0x99, 0x01}).Raw(Bytes(31, 0x00)).Record(ShortRecord()).bytes();
+  for (size_t chunk : kChunkSizes) {
+    SCOPED_TRACE("read-ahead " + std::to_string(chunk));
+    ScannedFile file(bytes, chunk);
+    RecordScanner& scanner = file.scanner();
+    ASSERT_EQ(scanner.FindNextRecord(), ScanResult::kRecord);
+    EXPECT_EQ(scanner.record().length(), 1);
+    EXPECT_EQ(scanner.record().At(1), 0x99);
+    EXPECT_EQ(scanner.record().At(2), 0x01);  // the byte after it
+    ASSERT_EQ(scanner.FindNextRecord(), ScanResult::kRecord);
+    EXPECT_EQ(scanner.record_position(), 34);
+  }
 }
 
 TEST(RecordBuffer, CoversExactlyThePositionsOneToTheByteAfterTheRecord) {
