@@ -46,7 +46,8 @@ bool InputFile::Fetch(int64_t position) {
   window_size_ = 0;
   if (!file_.is_open() || position < 1 || position > size_) return false;
   if (!TakeReadAhead(position)) ReadWindow(position);
-  if (read_ahead_ && !ahead_pending_ && window_size_ > 0)
+  if (read_ahead_ && !ahead_pending_ && window_size_ > 0 &&
+      size_ > kReadAheadMinimumWindows * static_cast<int64_t>(chunk_size_))
     StartReadAhead(window_first_ + window_size_);
   return window_size_ > 0;
 }

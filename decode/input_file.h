@@ -9,6 +9,8 @@
 // ahead holds takes it; any other fetch drops or waits for that read and reads as without the
 // thread, so the bytes, the size and read_failed() are the same either way. For one scan that
 // walks the file from its start to its end: scanners that jump about gain nothing from it.
+// A file of at most kReadAheadMinimumWindows windows is read without the thread: it takes a
+// few fetches anyway, and starting a thread would cost about what it saves.
 //
 // Positions and sizes are 64-bit: files beyond 2 GiB (and sparse files beyond 4 GiB) work.
 #pragma once
@@ -29,6 +31,7 @@ enum class ReadAhead { kOff, kOn };
 class InputFile {
  public:
   static constexpr size_t kDefaultChunkSize = size_t{1} << 20;
+  static constexpr int64_t kReadAheadMinimumWindows = 16;
 
   InputFile() = default;
   InputFile(const InputFile&) = delete;

@@ -288,6 +288,12 @@ TEST(ReadAhead, OneThreadPerOpenFileEndedByClose) {
   ASSERT_TRUE(input.Open(path));  // without read-ahead: no thread
   ReadOnToTheEnd(input, content, 1);
   EXPECT_EQ(ThreadsSettlingAt(before), before);
+  // A file of no more than kReadAheadMinimumWindows windows is read without the thread too:
+  // a run over many small files (or a fuzzer's inputs) starts none.
+  input.set_chunk_size(content.size() / InputFile::kReadAheadMinimumWindows);
+  ASSERT_TRUE(input.Open(path, ReadAhead::kOn));
+  ReadOnToTheEnd(input, content, 1);
+  EXPECT_EQ(ThreadsSettlingAt(before), before);
 }
 #endif
 
