@@ -53,7 +53,8 @@ class ProgressSteps {
 
 }  // namespace
 
-TrafficReport ScanTraffic(const std::string& path, std::optional<TrafficBucket> bucket,
+// Flattened, as the extraction's one-thread loop: the scan and the decoder inlined into it.
+[[gnu::flatten]] TrafficReport ScanTraffic(const std::string& path, std::optional<TrafficBucket> bucket,
                           const TrafficProgress& progress) {
   TrafficReport report;
   RecordScanner scanner;
