@@ -8,7 +8,7 @@
 #include "extract/field_columns.h"
 #include "extract/latin1_utf8.h"
 #include "extract/print_options.h"
-#include "extract/special_bytes.h"
+#include "extract/bytes_to_escape.h"
 
 namespace kavu {
 
@@ -44,7 +44,7 @@ char* WriteQuotedOrWide(std::string_view text, char* out) {
                                                   char* out) {
   if (kFieldColumns[s].kind == ColumnKind::kBytes) {
     const std::string_view text = fields.PrintedText(s);
-    if (HasCsvSpecialBytes(text)) return WriteQuotedOrWide(text, out);
+    if (NeedsCsvQuoting(text)) return WriteQuotedOrWide(text, out);
   }
   return fields.CopyPrintedText(s, out);
 }

@@ -7,7 +7,7 @@
 
 #include "extract/field_columns.h"
 #include "extract/latin1_utf8.h"
-#include "extract/special_bytes.h"
+#include "extract/bytes_to_escape.h"
 
 namespace kavu {
 
@@ -114,7 +114,7 @@ bool IsJsonNumber(std::string_view text) {
   out += start.size;
   if (column.kind == ColumnKind::kNumber && IsJsonNumber(text))
     return fields.CopyPrintedText(s, out);
-  if (column.kind == ColumnKind::kBytes && HasJsonSpecialBytes(text))
+  if (column.kind == ColumnKind::kBytes && NeedsJsonEscape(text))
     return WriteEscapedString(text, out);
   *out++ = '"';
   out = fields.CopyPrintedText(s, out);

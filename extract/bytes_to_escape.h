@@ -10,7 +10,7 @@
 
 namespace kavu {
 
-namespace special_bytes {
+namespace byte_words {
 
 static_assert(std::endian::native == std::endian::little, "the first byte is the word's lowest");
 
@@ -42,11 +42,11 @@ template <typename Test>
   return (test(word) & (~uint64_t{0} >> (64 - 8 * left))) != 0;
 }
 
-}  // namespace special_bytes
+}  // namespace byte_words
 
 // True when text holds a comma, a double quote, CR, LF or a byte above 0x7F.
-inline bool HasCsvSpecialBytes(std::string_view text) {
-  using namespace special_bytes;
+inline bool NeedsCsvQuoting(std::string_view text) {
+  using namespace byte_words;
   return AnyIn(text, [](uint64_t w) {
     return (w & kHighBits) | BytesEqualTo(w, ',') | BytesEqualTo(w, '"') | BytesEqualTo(w, '\r') |
            BytesEqualTo(w, '\n');
@@ -54,8 +54,8 @@ inline bool HasCsvSpecialBytes(std::string_view text) {
 }
 
 // True when text holds a control character, a double quote, a backslash or a byte above 0x7F.
-inline bool HasJsonSpecialBytes(std::string_view text) {
-  using namespace special_bytes;
+inline bool NeedsJsonEscape(std::string_view text) {
+  using namespace byte_words;
   return AnyIn(text, [](uint64_t w) {
     return (w & kHighBits) | BytesBelow(w, 0x20) | BytesEqualTo(w, '"') | BytesEqualTo(w, '\\');
   });
