@@ -15,27 +15,12 @@
 #include "extract/output_file.h"
 #include "extract/record_line.h"
 #include "interaction/interaction_services.h"
+#include "tests/fixtures/silent_services.h"
 #include "tools/billing_generator.h"
 
 namespace {
 
 using namespace kavu;
-
-// Interaction services that do nothing: the benchmark times the logic, not a front end.
-class SilentServices : public InteractionServices {
- public:
-  Answer ShowMessage(std::string_view, MessageStyle, std::string_view) override {
-    return Answer::kYes;
-  }
-  int GetProgressMax(ProgressBar bar) override { return DefaultProgressMax(bar); }
-  void SetProgressValue(ProgressBar, double) override {}
-  void SetStatusText(std::string_view) override {}
-  void SetReportText(int, std::string_view) override {}
-  void RefreshReport(int) override {}
-  void PumpEvents() override {}
-  bool TakeConfirmedCancel() override { return false; }
-  void EndProgram() override {}
-};
 
 constexpr int64_t kRecords = 400000;
 
@@ -85,7 +70,7 @@ void PrintRecord(InteractionServices& ui, const RecordScanner& scanner, CallFiel
 // Runs the stage over every record of the file, once per benchmark iteration.
 void RunRecordPath(benchmark::State& state, Stage stage, const PrintOptionStates& options,
                    size_t read_chunk = InputFile::kDefaultChunkSize) {
-  SilentServices ui;
+  fixture::SilentServices ui;  // the benchmark times the logic, not a front end
   RecordScanner scanner;
   CallFields fields;
   SelectedFields selected;

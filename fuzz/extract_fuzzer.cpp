@@ -40,21 +40,7 @@ void Run(std::span<const uint8_t> data) {
   Program program(ui);
   program.set_read_chunk_size(c.chunk_size);
   RunSeen seen;
-  ui.set_pump_hook([&](int pump) {
-    if (pump != c.cancel_pump) return;
-    if (c.cancel_outside_events) {
-      ui.ConfirmCancelOutsideEvents();
-      seen.cancelled_outside_events = true;
-    } else {
-      program.CancelClicked();
-    }
-  });
-
-  FUZZ_CHECK(program.ExtractClicked(files.output_path, c.options, files.inputs) ==
-             ExtractStart::kRan);
-  FUZZ_CHECK(!program.extraction_running() && !program.run_in_progress());
-  FUZZ_CHECK(!program.scanner().is_open());
-
+  seen.cancelled_outside_events = ExtractWithChosenCancel(c, files, ui, program);
   TakeMessages(ui.messages(), seen);
   seen.pumps = ui.pumps();
   if (c.output_is_input) seen.first_now = first.Contents();

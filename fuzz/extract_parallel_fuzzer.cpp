@@ -85,20 +85,7 @@ void Run(std::span<const uint8_t> data) {
     program.set_workers(worker_count);
     program.set_batch_bytes(batch_bytes);
     RunSeen alone;
-    ui.set_pump_hook([&](int pump) {
-      if (pump != c.cancel_pump) return;
-      if (c.cancel_outside_events) {
-        ui.ConfirmCancelOutsideEvents();
-        alone.cancelled_outside_events = true;
-      } else {
-        program.CancelClicked();
-      }
-    });
-
-    FUZZ_CHECK(program.ExtractClicked(files.output_path, c.options, files.inputs) ==
-               ExtractStart::kRan);
-    FUZZ_CHECK(!program.extraction_running() && !program.run_in_progress());
-    FUZZ_CHECK(!program.scanner().is_open());
+    alone.cancelled_outside_events = ExtractWithChosenCancel(c, files, ui, program);
     seen.calls = ui.calls();
     seen.messages = ui.messages();
     seen.pumps = ui.pumps();

@@ -15,6 +15,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/memory_file.h"
 #include "interaction/interaction_services.h"
+#include "program/program.h"
 
 namespace kavu::fuzz {
 
@@ -63,6 +64,31 @@ struct RunSeen {
 // lines and no later pump, an output naming an input is refused with the input untouched, a
 // full device counts no line and its message comes last before the summary.
 void CheckRunAlone(const RunChoices& c, const RunFiles& files, const RunSeen& seen);
+
+// Extracts the run's files with its print options on program, whose services are ui, with
+// the Cancel chosen: clicked at its pump, or (a console's Ctrl-C) confirmed outside the events
+// there. Checks that the run ran and left no run in progress and no input open. Returns whether
+// the Cancel came outside the events.
+template <typename Services>
+bool ExtractWithChosenCancel(const RunChoices& c, const RunFiles& files, Services& ui,
+                             Program& program) {
+  bool cancelled_outside_events = false;
+  ui.set_pump_hook([&](int pump) {
+    if (pump != c.cancel_pump) return;
+    if (c.cancel_outside_events) {
+      ui.ConfirmCancelOutsideEvents();
+      cancelled_outside_events = true;
+    } else {
+      program.CancelClicked();
+    }
+  });
+  FUZZ_CHECK(program.ExtractClicked(files.output_path, c.options, files.inputs) ==
+             ExtractStart::kRan);
+  ui.set_pump_hook(nullptr);
+  FUZZ_CHECK(!program.extraction_running() && !program.run_in_progress());
+  FUZZ_CHECK(!program.scanner().is_open());
+  return cancelled_outside_events;
+}
 
 // The message texts and answers of services whose messages have .text and .answer.
 template <typename Message>

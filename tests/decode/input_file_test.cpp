@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/decode/numbered_bytes.h"
 #include "tests/fixtures/billing_bytes.h"
 
 namespace kavu {
@@ -17,17 +18,8 @@ namespace {
 
 using fixture::Bytes;
 
-// Every byte value, several times over, so that a byte read from the wrong position shows.
-Bytes NumberedBytes(size_t size) {
-  Bytes bytes(size);
-  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 256);
-  return bytes;
-}
-
-// The byte at a 1-based position as the file holds it, -1 outside it.
-int ExpectedByte(const Bytes& content, int64_t p) {
-  return p >= 1 && p <= static_cast<int64_t>(content.size()) ? content[p - 1] : -1;
-}
+using fixture::ExpectedByte;
+using fixture::NumberedBytes;
 
 TEST(InputFile, ReadsEveryPositionAcrossTheChunkEnds) {
   fixture::TempDir dir;

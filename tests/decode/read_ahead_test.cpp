@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "decode/input_file.h"
+#include "tests/decode/numbered_bytes.h"
 #include "tests/fixtures/billing_bytes.h"
 
 #ifndef _WIN32
@@ -27,16 +28,8 @@ namespace {
 
 using fixture::Bytes;
 
-// Every byte value, several times over, so that a byte read from the wrong position shows.
-Bytes NumberedBytes(size_t size) {
-  Bytes bytes(size);
-  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 256);
-  return bytes;
-}
-
-int ExpectedByte(const Bytes& content, int64_t p) {
-  return p >= 1 && p <= static_cast<int64_t>(content.size()) ? content[p - 1] : -1;
-}
+using fixture::ExpectedByte;
+using fixture::NumberedBytes;
 
 // One access of a scanner: ByteAt, BytesFrom or a Read of `length` bytes.
 struct Access {

@@ -12,6 +12,7 @@
 
 #include "program/program.h"
 #include "tests/fixtures/billing_bytes.h"
+#include "tests/fixtures/silent_services.h"
 #include "tools/billing_generator.h"
 
 namespace {
@@ -34,22 +35,6 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace kavu {
 namespace {
 
-// Services that record nothing, so that only the extraction's own allocations count.
-class SilentServices : public InteractionServices {
- public:
-  Answer ShowMessage(std::string_view, MessageStyle style, std::string_view) override {
-    return style == MessageStyle::kYesNoQuestion ? Answer::kYes : Answer::kOk;
-  }
-  int GetProgressMax(ProgressBar bar) override { return DefaultProgressMax(bar); }
-  void SetProgressValue(ProgressBar, double) override {}
-  void SetStatusText(std::string_view) override {}
-  void SetReportText(int, std::string_view) override {}
-  void RefreshReport(int) override {}
-  void PumpEvents() override {}
-  bool TakeConfirmedCancel() override { return false; }
-  void EndProgram() override {}
-};
-
 struct Case {
   int workers;
   int64_t batch_bytes;
@@ -66,7 +51,7 @@ class ExtractionAllocationTest : public ::testing::TestWithParam<Case> {
     PrintOptionStates all{};
     all.fill(CheckState::kChecked);
     const std::vector<std::string> inputs{input};
-    SilentServices ui;
+    fixture::SilentServices ui;  // records nothing: only the extraction's allocations count
     Program program(ui);
     program.set_workers(GetParam().workers);
     program.set_batch_bytes(GetParam().batch_bytes);

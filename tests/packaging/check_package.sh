@@ -21,31 +21,12 @@ trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 
 app_id=org.kavu.Kavu
-failures=0
-pass() { echo "ok    $1"; }
-fail() {
-  echo "FAIL  $1" >&2
-  failures=$((failures + 1))
-}
-# check DESCRIPTION COMMAND...: runs COMMAND, passes when it succeeds.
-check() {
-  local description=$1
-  shift
-  if "$@"; then pass "$description"; else fail "$description"; fi
-}
+# ok and FAIL lines, $failures, check and same.
+source tests/packaging/checks.sh
 # quietly COMMAND...: runs COMMAND, showing what it printed only when it fails.
 quietly() {
   local output
   output=$("$@" 2>&1) || { echo "$output" >&2; return 1; }
-}
-# same DESCRIPTION EXPECTED ACTUAL: passes when the two texts are equal, else shows both.
-same() {
-  if [ "$2" = "$3" ]; then
-    pass "$1"
-  else
-    fail "$1"
-    printf '      expected: %s\n      actual:   %s\n' "$2" "$3" >&2
-  fi
 }
 
 check_control_fields() {

@@ -44,27 +44,8 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\KAVU'
 user_environment='HKCU\Environment'
 system_environment='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
 
-failures=0
-pass() { echo "ok    $1"; }
-fail() {
-  echo "FAIL  $1" >&2
-  failures=$((failures + 1))
-}
-# check DESCRIPTION COMMAND...: runs COMMAND, passes when it succeeds.
-check() {
-  local description=$1
-  shift
-  if "$@"; then pass "$description"; else fail "$description"; fi
-}
-# same DESCRIPTION EXPECTED ACTUAL: passes when the two texts are equal, else shows both.
-same() {
-  if [ "$2" = "$3" ]; then
-    pass "$1"
-  else
-    fail "$1"
-    printf '      expected: %s\n      actual:   %s\n' "$2" "$3" >&2
-  fi
-}
+# ok and FAIL lines, $failures, check and same.
+source tests/packaging/checks.sh
 
 # registry_value KEY NAME: the value NAME of the registry KEY (empty when it is not there).
 registry_value() {
