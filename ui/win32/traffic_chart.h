@@ -50,10 +50,13 @@ class TrafficChart {
   void Paint();
   SIZE ClientSize() const;
   void UpdateTools();
+  void SetFont(HFONT font);
 
   HWND hwnd_ = nullptr;
   HWND tooltip_ = nullptr;
-  int tools_ = 0;
+  size_t tools_ = 0;           // the tooltip's tools, IDs 0 .. tools_ - 1
+  HFONT font_ = nullptr;       // the window's, not owned: the hint text's
+  HFONT axis_font_ = nullptr;  // owned: the axis labels' at the window's DPI
   std::optional<TrafficReport> report_;
 };
 

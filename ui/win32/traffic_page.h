@@ -76,6 +76,7 @@ class TrafficPage {
   void Show(const TrafficReport& report);
   void ShowFileName();
   void SetSummary(const std::string& text);
+  void AddGapEntry(const std::string& text);
   void MeasureGapEntry(MEASUREITEMSTRUCT& item) const;
   void DrawGapEntry(const DRAWITEMSTRUCT& item) const;
 
