@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "extract/print_options.h"
+#include "outputs/print_options.h"
 #include "interaction/interaction_services.h"
 #include "ui/form/form_lookup.h"
 #include "ui/form/frm_kavu_form.h"

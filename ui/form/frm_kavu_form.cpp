@@ -3,7 +3,7 @@
 #include <array>
 
 #include "analyse/report_cells.h"
-#include "extract/print_options.h"
+#include "outputs/print_options.h"
 #include "program/version.h"
 
 namespace kavu::form {

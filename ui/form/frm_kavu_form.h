@@ -2,7 +2,7 @@
 // pages (CDR Extractor, Analyser, About, Traffic), with the texts both windows start with.
 // The Qt window and the Win32 window build their controls from this table, so that the two
 // cannot drift apart; the print options' captions, tooltips and states at start come from
-// extract/print_options.h, the report's captions from analyse/report_cells.h.
+// outputs/print_options.h, the report's captions from analyse/report_cells.h.
 #pragma once
 
 #include <span>
