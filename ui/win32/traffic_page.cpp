@@ -4,9 +4,13 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "files/utf8_path.h"
+#include "ui/form/form_lookup.h"
+#include "ui/form/frm_kavu_form.h"
 #include "ui/win32/png_writer.h"
 
 namespace kavu::win32 {
@@ -15,7 +19,6 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"KavuTrafficPage";
 constexpr int kProgressMax = 300;
-constexpr int kDesignDpi = USER_DEFAULT_SCREEN_DPI;
 
 enum ControlId : int {
   kIdFile = 1,
@@ -27,19 +30,6 @@ enum ControlId : int {
   kIdGaps,
   kIdSummary,
 };
-
-// Where each control lies: pixels at 96 dots per inch, relative to the tab control.
-constexpr RECT DesignBox(int left, int top, int width, int height) {
-  return RECT{left, top, left + width, top + height};
-}
-constexpr RECT kFileBox = DesignBox(10, 34, 360, 22);
-constexpr RECT kDrawBox = DesignBox(376, 32, 80, 25);
-constexpr RECT kSaveBox = DesignBox(462, 32, 94, 25);
-constexpr RECT kProgressBox = DesignBox(10, 62, 546, 10);
-constexpr RECT kChartBox = DesignBox(10, 78, 380, 262);
-constexpr RECT kGapsCaptionBox = DesignBox(398, 78, 158, 16);
-constexpr RECT kGapsBox = DesignBox(398, 96, 158, 244);
-constexpr RECT kSummaryBox = DesignBox(10, 344, 546, 18);
 
 void RegisterPageClass(WNDPROC procedure) {
   static const bool registered = [procedure] {
@@ -145,28 +135,40 @@ TrafficPage::~TrafficPage() {
   if (bold_font_) DeleteObject(bold_font_);
 }
 
+// Each control as the form's table describes it: its caption, its box and its place in the
+// Tab order (the order of creation).
 void TrafficPage::CreateControls() {
+  const std::span<const form::Control> table = form::FrmKavuForm();
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  const auto make = [&](const wchar_t* type, const wchar_t* text, DWORD style, int id,
+  const auto make = [&](std::string_view name, const wchar_t* type, DWORD style, int id,
                         DWORD extended = 0) {
-    return CreateWindowExW(extended, type, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, hwnd_,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    const form::Control* control = form::FindControl(table, name);
+    const std::wstring caption = control ? WideFromUtf8(control->caption) : std::wstring();
+    if (control && control->tab_stop != form::kNoTabStop) style |= WS_TABSTOP;
+    const HWND made = CreateWindowExW(
+        extended, type, caption.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, hwnd_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    if (control) boxes_.push_back({made, form::BoxOnPage(table, *control)});
+    return made;
   };
-  lbl_file_ =
-      make(WC_STATICW, L"", SS_LEFT | SS_CENTERIMAGE | SS_PATHELLIPSIS | SS_NOPREFIX, kIdFile);
-  cmd_draw_ = make(WC_BUTTONW, L"Draw", BS_PUSHBUTTON | WS_TABSTOP, kIdDraw);
-  cmd_save_ = make(WC_BUTTONW, L"Save as PNG", BS_PUSHBUTTON | WS_TABSTOP, kIdSave);
+  lbl_file_ = make("lblTrafficFile", WC_STATICW,
+                   SS_LEFT | SS_CENTERIMAGE | SS_PATHELLIPSIS | SS_NOPREFIX, kIdFile);
+  cmd_draw_ = make("cmdDraw", WC_BUTTONW, BS_PUSHBUTTON, kIdDraw);
+  cmd_save_ = make("cmdSavePng", WC_BUTTONW, BS_PUSHBUTTON, kIdSave);
   EnableWindow(cmd_save_, FALSE);
-  pbr_traffic_ = make(PROGRESS_CLASSW, L"", PBS_SMOOTH, kIdProgress);
+  pbr_traffic_ = make("pbrTraffic", PROGRESS_CLASSW, PBS_SMOOTH, kIdProgress);
   SendMessageW(pbr_traffic_, PBM_SETRANGE32, 0, kProgressMax);
   SendMessageW(pbr_traffic_, PBM_SETPOS, 0, 0);
   chart_ = std::make_unique<TrafficChart>(hwnd_, kIdChart);
-  lbl_gaps_ = make(WC_STATICW, L"Gaps", SS_LEFT | SS_NOPREFIX, kIdGapsCaption);
-  lst_gaps_ = make(WC_LISTBOXW, L"",
-                   WS_VSCROLL | WS_TABSTOP | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS |
-                       LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
-                   kIdGaps, WS_EX_CLIENTEDGE);
-  lbl_summary_ = make(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, kIdSummary);
+  if (const form::Control* chart = form::FindControl(table, "chtTraffic"))
+    boxes_.push_back({chart_->hwnd(), form::BoxOnPage(table, *chart)});
+  lbl_gaps_ = make("lblGaps", WC_STATICW, SS_LEFT | SS_NOPREFIX, kIdGapsCaption);
+  lst_gaps_ =
+      make("lstGaps", WC_LISTBOXW,
+           WS_VSCROLL | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
+           kIdGaps, WS_EX_CLIENTEDGE);
+  lbl_summary_ =
+      make("lblTrafficSummary", WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, kIdSummary);
 }
 
 void TrafficPage::Place(const RECT& page_box, POINT tab_origin) {
@@ -176,26 +178,19 @@ void TrafficPage::Place(const RECT& page_box, POINT tab_origin) {
   LayOut();
 }
 
-// Each control at its design box scaled to the parent's DPI, from the tab control's corner.
+// Each control at its box of the form (twips from the tab control's corner) at the parent's
+// DPI.
 void TrafficPage::LayOut() {
   const int dpi = static_cast<int>(GetDpiForWindow(GetParent(hwnd_)));
   RECT page{};
   GetWindowRect(hwnd_, &page);
   MapWindowPoints(HWND_DESKTOP, GetParent(hwnd_), reinterpret_cast<POINT*>(&page), 2);
   const int dx = tab_origin_.x - page.left, dy = tab_origin_.y - page.top;
-  const auto put = [&](HWND control, const RECT& box) {
-    const int left = MulDiv(box.left, dpi, kDesignDpi), top = MulDiv(box.top, dpi, kDesignDpi);
-    MoveWindow(control, dx + left, dy + top, MulDiv(box.right, dpi, kDesignDpi) - left,
-               MulDiv(box.bottom, dpi, kDesignDpi) - top, TRUE);
-  };
-  put(lbl_file_, kFileBox);
-  put(cmd_draw_, kDrawBox);
-  put(cmd_save_, kSaveBox);
-  put(pbr_traffic_, kProgressBox);
-  put(chart_->hwnd(), kChartBox);
-  put(lbl_gaps_, kGapsCaptionBox);
-  put(lst_gaps_, kGapsBox);
-  put(lbl_summary_, kSummaryBox);
+  for (const auto& [control, box] : boxes_) {
+    const int left = form::TwipsToPixels(box.left, dpi), top = form::TwipsToPixels(box.top, dpi);
+    MoveWindow(control, dx + left, dy + top, form::TwipsToPixels(box.right(), dpi) - left,
+               form::TwipsToPixels(box.bottom(), dpi) - top, TRUE);
+  }
 }
 
 void TrafficPage::SetFont(HFONT font) {

@@ -19,7 +19,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "ui/form/control.h"
 #include "ui/win32/traffic_chart.h"
 
 namespace kavu::win32 {
@@ -37,8 +40,8 @@ class TrafficPage {
 
   // Creates the page's window as a child of parent, at page_box (parent's client pixels).
   // tab_origin: the tab control's top left corner in parent's client pixels: the controls'
-  // design boxes are relative to it, tab row included, as on every page of the window.
-  // The boxes are scaled from 96 dots per inch to the DPI of parent.
+  // boxes in the form's table (ui/form) are relative to it, tab row included, as on every
+  // page of the window; they are scaled from twips to the DPI of parent.
   TrafficPage(HWND parent, const RECT& page_box, POINT tab_origin, FileNameSource file_name);
   ~TrafficPage();  // destroys the window, also during a scan
   TrafficPage(const TrafficPage&) = delete;
@@ -92,8 +95,9 @@ class TrafficPage {
   HWND lbl_gaps_ = nullptr;
   HWND lst_gaps_ = nullptr;
   HWND lbl_summary_ = nullptr;
-  HFONT font_ = nullptr;       // the window's, not owned
-  HFONT bold_font_ = nullptr;  // owned: the gap list's caption
+  std::vector<std::pair<HWND, form::Box>> boxes_;  // each control's box in the form's table
+  HFONT font_ = nullptr;                           // the window's, not owned
+  HFONT bold_font_ = nullptr;                      // owned: the gap list's caption
   bool scanning_ = false;
   bool name_changed_while_scanning_ = false;
   // Shared with a scan in progress, which must not touch the page once it is gone.
