@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "extract/sqlite_call_output.h"
+#include "outputs/sqlite_call_output.h"
 #include "tests/cli/cli_process.h"
 #include "tests/extract/extraction_fixture.h"
 #include "tests/formats/sqlite_rows.h"

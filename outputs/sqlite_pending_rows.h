@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "extract/sqlite_database.h"
+#include "outputs/sqlite_database.h"
 
 namespace kavu {
 

@@ -1,4 +1,4 @@
-#include "extract/sqlite_pending_rows.h"
+#include "outputs/sqlite_pending_rows.h"
 
 #include <cstring>
 

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string>
 
-#include "extract/field_selection.h"
+#include "outputs/field_selection.h"
 
 namespace kavu {
 
