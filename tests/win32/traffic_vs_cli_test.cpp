@@ -17,7 +17,7 @@
 #include "files/utf8_path.h"
 #include "tests/fixtures/billing_bytes.h"
 #include "tools/billing_generator.h"
-#include "ui/win32/chart_painter.h"
+#include "ui/chart/traffic_chart_layout.h"
 #include "ui/win32/traffic_page.h"
 
 namespace kavu::win32 {
@@ -239,24 +239,27 @@ TEST_F(TrafficVsCliTest, TheSavedPictureShowsEachCountAsABarOfItsHeight) {
   const Pixels pixels = ReadPng(picture);
   ASSERT_EQ(pixels.width, static_cast<UINT>(kTrafficPictureSize.cx));
   ASSERT_EQ(pixels.height, static_cast<UINT>(kTrafficPictureSize.cy));
-  const RECT plot = PlotArea(kTrafficPictureSize);
-  const double bar_width =
-      static_cast<double>(plot.right - plot.left) / static_cast<double>(cli_.counts.size());
+  // Where the bars stand, from the chart's layout at the picture's size; their heights are
+  // read from the picture alone.
+  const chart::ChartLayout layout =
+      chart::LayOutChart(ScanTraffic(input_), kTrafficPictureSize.cx, kTrafficPictureSize.cy);
+  ASSERT_EQ(layout.bars.size(), cli_.counts.size());
+  const int floor = layout.plot.end_y();
+  const auto middle = [&layout](size_t i) {
+    return layout.bars[i].left + layout.bars[i].width / 2;
+  };
   int64_t most = 0;
   for (const JsonCount& count : cli_.counts) most = std::max(most, count.calls);
   int tallest = 0;
-  for (size_t i = 0; i < cli_.counts.size(); ++i) {
-    const int x = plot.left + static_cast<int>((static_cast<double>(i) + 0.5) * bar_width);
+  for (size_t i = 0; i < cli_.counts.size(); ++i)
     if (cli_.counts[i].calls == most)
-      tallest = std::max(tallest, BarHeightAt(pixels, x, plot.bottom));
-  }
-  ASSERT_GT(tallest, (plot.bottom - plot.top) / 2);  // the scale's top is at most twice the most
+      tallest = std::max(tallest, BarHeightAt(pixels, middle(i), floor));
+  ASSERT_GT(tallest, layout.plot.height / 2);  // the scale's top is less than twice the most
   for (size_t i = 0; i < cli_.counts.size(); ++i) {
     SCOPED_TRACE(cli_.counts[i].start);
-    const int x = plot.left + static_cast<int>((static_cast<double>(i) + 0.5) * bar_width);
     const double expected =
         static_cast<double>(cli_.counts[i].calls) * tallest / static_cast<double>(most);
-    EXPECT_NEAR(BarHeightAt(pixels, x, plot.bottom), expected, 1.0);
+    EXPECT_NEAR(BarHeightAt(pixels, middle(i), floor), expected, 1.0);
   }
   // Inside the gap the plot is shaded from its top to its floor.
   const JsonGap& gap = cli_.gaps.front();
@@ -265,10 +268,8 @@ TEST_F(TrafficVsCliTest, TheSavedPictureShowsEachCountAsABarOfItsHeight) {
                    [&](const JsonCount& count) { return count.start == gap.start; }) -
       cli_.counts.begin());
   ASSERT_LT(gap_index, cli_.counts.size());
-  const int gap_x =
-      plot.left + static_cast<int>((static_cast<double>(gap_index) + 0.5) * bar_width);
-  EXPECT_EQ(pixels.at(gap_x, plot.top + 1), kGap);
-  EXPECT_EQ(pixels.at(gap_x, plot.bottom - 1), kGap);
+  EXPECT_EQ(pixels.at(middle(gap_index), layout.plot.top + 1), kGap);
+  EXPECT_EQ(pixels.at(middle(gap_index), floor - 1), kGap);
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "files/utf8_path.h"
+#include "ui/chart/traffic_chart_layout.h"
 #include "ui/win32/chart_painter.h"
 
 namespace kavu::win32 {
@@ -12,7 +15,6 @@ namespace kavu::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"KavuTrafficChart";
-constexpr int kAxisPoints = 7;
 
 void RegisterChartClass(WNDPROC procedure) {
   static const bool registered = [procedure] {
@@ -28,13 +30,13 @@ void RegisterChartClass(WNDPROC procedure) {
   (void)registered;
 }
 
-// The axis labels' font: the chart's own font at kAxisPoints, for the DPI drawn at.
-HFONT AxisFont(HFONT text, int dpi) {
+// font at the size it has on a display of 96 dots per inch, when made for one of dpi: the
+// chart is laid out and drawn in pixels of 96 dots per inch, scaled to the display.
+HFONT AtDesignDpi(HFONT font, int dpi) {
   LOGFONTW look{};
-  GetObjectW(text ? text : GetStockObject(DEFAULT_GUI_FONT), sizeof look, &look);
-  look.lfHeight = -MulDiv(kAxisPoints, dpi, 72);
+  GetObjectW(font ? font : GetStockObject(DEFAULT_GUI_FONT), sizeof look, &look);
+  look.lfHeight = MulDiv(look.lfHeight, USER_DEFAULT_SCREEN_DPI, dpi);
   look.lfWidth = 0;
-  look.lfWeight = FW_NORMAL;
   return CreateFontIndirectW(&look);
 }
 
@@ -57,7 +59,12 @@ TrafficChart::~TrafficChart() {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
   }
-  if (axis_font_) DeleteObject(axis_font_);
+  DeleteFonts();
+}
+
+void TrafficChart::DeleteFonts() {
+  for (HFONT* font : {&text_font_, &hint_font_})
+    if (*font) DeleteObject(std::exchange(*font, nullptr));
 }
 
 void TrafficChart::SetReport(const TrafficReport& report) {
@@ -76,22 +83,43 @@ int TrafficChart::bar_count() const {
   return report_ ? static_cast<int>(report_->counts.size()) : 0;
 }
 
-SIZE TrafficChart::ClientSize() const {
+double TrafficChart::Scale() const {
+  return static_cast<double>(GetDpiForWindow(hwnd_)) / USER_DEFAULT_SCREEN_DPI;
+}
+
+SIZE TrafficChart::LayoutSize() const {
   RECT client{};
   GetClientRect(hwnd_, &client);
-  return SIZE{client.right, client.bottom};
+  const double scale = Scale();
+  return SIZE{static_cast<LONG>(client.right / scale), static_cast<LONG>(client.bottom / scale)};
+}
+
+chart::ChartLayout TrafficChart::Layout() const {
+  const SIZE size = LayoutSize();
+  return report_
+             ? chart::LayOutChart(*report_, static_cast<int>(size.cx), static_cast<int>(size.cy))
+             : chart::ChartLayout{};
 }
 
 int TrafficChart::BarAt(POINT point) const {
-  return report_ ? BarIndexAt(*report_, ClientSize(), point) : -1;
+  const double scale = Scale();
+  return BarSeenAt(Layout(), static_cast<int>(point.x / scale), static_cast<int>(point.y / scale));
 }
 
 std::string TrafficChart::BarToolTip(int index) const {
-  return report_ ? BarToolTipText(*report_, index) : std::string();
+  return report_ ? chart::BarToolTip(*report_, index) : std::string();
 }
 
 RECT TrafficChart::BarRect(int index) const {
-  return report_ ? BarBox(*report_, ClientSize(), index) : RECT{};
+  const chart::ChartLayout layout = Layout();
+  if (index < 0 || index >= static_cast<int>(layout.bars.size())) return {};
+  return OnDisplay(layout.bars[static_cast<size_t>(index)]);
+}
+
+RECT TrafficChart::OnDisplay(const chart::Box& box) const {
+  const double scale = Scale();
+  const auto at = [scale](int value) { return static_cast<LONG>(std::lround(value * scale)); };
+  return RECT{at(box.left), at(box.top), at(box.end_x()), at(box.end_y())};
 }
 
 void TrafficChart::Resized() {
@@ -111,16 +139,16 @@ void TrafficChart::UpdateTools() {
   }
   tools_ = 0;
   if (!report_ || report_->counts.empty()) return;
-  const SIZE size = ClientSize();
-  const RECT plot = PlotArea(size);
+  const chart::ChartLayout layout = Layout();
+  const chart::Box& plot = layout.plot;
   tool.uFlags = TTF_SUBCLASS;
-  for (int x = plot.left; x < plot.right;) {
-    const int index = BarIndexAt(*report_, size, POINT{x, plot.top});
+  for (int x = plot.left; x < plot.end_x();) {
+    const int index = BarSeenAt(layout, x, plot.top);
     int end = x + 1;
-    while (end < plot.right && BarIndexAt(*report_, size, POINT{end, plot.top}) == index) ++end;
-    std::wstring text = WideFromUtf8(BarToolTipText(*report_, index));
+    while (end < plot.end_x() && BarSeenAt(layout, end, plot.top) == index) ++end;
+    std::wstring text = WideFromUtf8(chart::BarToolTip(*report_, index));
     tool.uId = tools_++;
-    tool.rect = RECT{x, plot.top, end, plot.bottom};
+    tool.rect = OnDisplay(chart::Box{x, plot.top, end - x, plot.height});
     tool.lpszText = text.data();
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     x = end;
@@ -146,34 +174,43 @@ HBITMAP TrafficChart::Picture(SIZE size) const {
     return nullptr;
   }
   const HGDIOBJ old = SelectObject(dc, picture);
-  // A picture is drawn at 96 dots per inch, whatever the screen's.
-  const HFONT axis = AxisFont(font_, USER_DEFAULT_SCREEN_DPI);
-  PaintTrafficChart(dc, size, report_ ? &*report_ : nullptr, ChartFonts{font_, axis});
+  // A picture's pixels are the layout's, whatever the display's.
+  PaintTrafficChart(dc, size, report_ ? &*report_ : nullptr, text_font_, hint_font_);
   GdiFlush();
   SelectObject(dc, old);
-  DeleteObject(axis);
   DeleteDC(dc);
   return picture;
 }
 
 void TrafficChart::SetFont(HFONT font) {
   font_ = font;
-  if (axis_font_) DeleteObject(axis_font_);
-  axis_font_ = AxisFont(font, static_cast<int>(GetDpiForWindow(hwnd_)));
+  DeleteFonts();
+  const int dpi = static_cast<int>(GetDpiForWindow(hwnd_));
+  hint_font_ = AtDesignDpi(font, dpi);
+  text_font_ = ChartTextFont(hint_font_, USER_DEFAULT_SCREEN_DPI);
+  UpdateTools();
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-// Double-buffered: the chart is drawn into a bitmap of the window's size, then copied at once.
+// Double-buffered: the chart is drawn into a bitmap of the window's size, in the layout's
+// pixels scaled to the display, then copied at once.
 void TrafficChart::Paint() {
   PAINTSTRUCT paint;
   const HDC window_dc = BeginPaint(hwnd_, &paint);
-  const SIZE size = ClientSize();
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const int width = std::max(1, static_cast<int>(client.right));
+  const int height = std::max(1, static_cast<int>(client.bottom));
   const HDC dc = CreateCompatibleDC(window_dc);
-  const HBITMAP buffer =
-      CreateCompatibleBitmap(window_dc, std::max(1L, size.cx), std::max(1L, size.cy));
+  const HBITMAP buffer = CreateCompatibleBitmap(window_dc, width, height);
   const HGDIOBJ old = SelectObject(dc, buffer);
-  PaintTrafficChart(dc, size, report_ ? &*report_ : nullptr, ChartFonts{font_, axis_font_});
-  BitBlt(window_dc, 0, 0, size.cx, size.cy, dc, 0, 0, SRCCOPY);
+  SetGraphicsMode(dc, GM_ADVANCED);
+  const auto scale = static_cast<FLOAT>(Scale());
+  const XFORM to_display{scale, 0, 0, scale, 0, 0};
+  SetWorldTransform(dc, &to_display);
+  PaintTrafficChart(dc, LayoutSize(), report_ ? &*report_ : nullptr, text_font_, hint_font_);
+  ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+  BitBlt(window_dc, 0, 0, width, height, dc, 0, 0, SRCCOPY);
   SelectObject(dc, old);
   DeleteObject(buffer);
   DeleteDC(dc);

@@ -1,8 +1,8 @@
 // TrafficChart: the bar chart of the Traffic tab as a child window: one bar per bucket, its
 // height to scale with the calls that start in it, the gaps shaded, an axis of dates and
-// hours below and of calls on the left, painted with GDI through an off-screen bitmap. Each
-// bar's column is a tool of a tooltip control that names the bucket with its count. It only
-// draws the report it is given; the scan is done elsewhere.
+// hours below and of calls on the left (laid out by ui/chart), painted with GDI through an
+// off-screen bitmap. Each bar's columns are a tool of a tooltip control that names the bucket
+// with its count. It only draws the report it is given; the scan is done elsewhere.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "analyse/traffic_scan.h"
+#include "ui/chart/traffic_chart_layout.h"
 
 namespace kavu::win32 {
 
@@ -31,7 +32,7 @@ class TrafficChart {
   bool has_picture() const { return report_.has_value(); }
   int bar_count() const;
 
-  // The bar whose column holds point (client pixels), or -1.
+  // The bar seen in point's column (client pixels), or -1 outside the plot.
   int BarAt(POINT point) const;
   // "2024-03-04 13:00 to 14:00: 57 calls, 3420 s": the tooltip of bar index (UTF-8).
   std::string BarToolTip(int index) const;
@@ -48,15 +49,21 @@ class TrafficChart {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void Paint();
-  SIZE ClientSize() const;
+  // The chart is laid out in pixels of 96 dots per inch, Scale() display pixels each.
+  double Scale() const;
+  SIZE LayoutSize() const;
+  chart::ChartLayout Layout() const;
+  RECT OnDisplay(const chart::Box& box) const;
   void UpdateTools();
   void SetFont(HFONT font);
+  void DeleteFonts();
 
   HWND hwnd_ = nullptr;
   HWND tooltip_ = nullptr;
   size_t tools_ = 0;           // the tooltip's tools, IDs 0 .. tools_ - 1
-  HFONT font_ = nullptr;       // the window's, not owned: the hint text's
-  HFONT axis_font_ = nullptr;  // owned: the axis labels' at the window's DPI
+  HFONT font_ = nullptr;       // the window's, not owned
+  HFONT hint_font_ = nullptr;  // owned: font_ at 96 dots per inch, for the hint text
+  HFONT text_font_ = nullptr;  // owned: the labels' and captions' at 96 dots per inch
   std::optional<TrafficReport> report_;
 };
 
