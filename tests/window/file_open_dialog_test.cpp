@@ -54,6 +54,7 @@ class FileOpenDialogTest : public QObject {
     QCOMPARE(Entries(*dialog.files()),
              (QStringList{"IA.ICAMA", "IA\\xFE.ICAMA", "IA\\xFF.ICAMA"}));
     QCOMPARE(dialog.name()->text(), QString("IA\\xFF.ICAMA"));
+    QCOMPARE(dialog.files()->currentItem()->text(), QString("IA\\xFF.ICAMA"));
   }
 
   void TheChosenFileIsAFullPathToItsBytes() {

@@ -59,6 +59,8 @@ FileOpenDialog::FileOpenDialog(const QString& filter, const QString& start_name,
   const QFileInfo start(start_name);
   folders_->SetPath(start_name.isEmpty() || start.isRelative() ? WorkingFolder() : start.path());
   name_->setText(start.fileName());
+  const QList<QListWidgetItem*> start_entry = files_->findItems(start.fileName(), Qt::MatchExactly);
+  if (!start_entry.isEmpty()) files_->setCurrentItem(start_entry.front());
 }
 
 QString FileOpenDialog::chosen() const {
