@@ -11,10 +11,14 @@
 #include <QString>
 #include <functional>
 
+#include "ui/form/control.h"
+#include "ui/form/frm_kavu_form.h"
+
 namespace kavu::window {
 
-inline const QColor kBlueText(0, 0, 255);
-inline const QColor kLightGrey(192, 192, 192);
+inline QColor QtColour(form::Rgb colour) { return QColor(colour.red, colour.green, colour.blue); }
+inline const QColor kBlueText = QtColour(form::kBlueText);
+inline const QColor kLightGrey = QtColour(form::kLightGrey);
 
 // Gives control its object name, the name tests and style sheets know it by.
 template <typename Control>
@@ -83,10 +87,10 @@ inline void ShowFocusOnCurrentItem(QListWidget* list) {
                                           QItemSelectionModel::NoUpdate);
 }
 
-// Shrinks control's font half a point at a time, down to kSmallestPointSize, until
+// Shrinks control's font half a point at a time, down to the form's smallest size, until
 // needed_width() fits within width: the boxes were drawn for a smaller font than many
 // desktops use, and a text must never be clipped.
-inline constexpr double kSmallestPointSize = 6.0;
+inline constexpr double kSmallestPointSize = form::kSmallestPointSize;
 
 inline void ShrinkFontToFit(QWidget* control, int width, const std::function<int()>& needed_width) {
   QFont font = control->font();
