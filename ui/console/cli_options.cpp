@@ -7,6 +7,7 @@
 #include "extract/call_output.h"
 #include "extract/parallel_decoder.h"
 #include "extract/print_options.h"
+#include "program/field_list.h"
 
 namespace kavu {
 
@@ -133,29 +134,6 @@ std::string CliUsage() {
          "\n" +
          FieldList() +
          "Exit status: 0 all files read without rejection or failure, 1 otherwise, 2 usage.\n";
-}
-
-std::optional<PrintOptionStates> ParseFieldList(const std::string& list) {
-  PrintOptionStates states{};
-  states.fill(CheckState::kUnchecked);
-  if (list == "none") return states;
-  if (list == "all") {
-    states.fill(CheckState::kChecked);
-    return states;
-  }
-  std::string_view rest = list;
-  while (true) {
-    size_t comma = rest.find(',');
-    std::string_view item = rest.substr(0, comma);
-    int slot = -1;
-    auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), slot);
-    if (item.empty() || ec != std::errc{} || end != item.data() + item.size() || slot < 0 ||
-        slot >= kPrintOptionCount)
-      return std::nullopt;
-    states[slot] = CheckState::kChecked;
-    if (comma == std::string_view::npos) return states;
-    rest.remove_prefix(comma + 1);
-  }
 }
 
 std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& error) {
