@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "extract/print_options.h"
+#include "outputs/print_options.h"
 
 namespace kavu {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "extract/field_selection.h"
+#include "outputs/field_selection.h"
 
 namespace kavu {
 

@@ -9,7 +9,7 @@
 
 #include <pybind11/pybind11.h>
 
-#include "extract/columnar_call_output.h"
+#include "outputs/columnar_call_output.h"
 
 namespace kavu {
 

@@ -16,9 +16,9 @@
 #include <variant>
 #include <vector>
 
-#include "extract/call_filter.h"
-#include "extract/columnar_call_output.h"
-#include "extract/field_selection.h"
+#include "outputs/call_filter.h"
+#include "outputs/columnar_call_output.h"
+#include "outputs/field_selection.h"
 #include "python/python_services.h"
 
 namespace kavu {

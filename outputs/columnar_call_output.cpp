@@ -1,4 +1,4 @@
-#include "extract/columnar_call_output.h"
+#include "outputs/columnar_call_output.h"
 
 #include <algorithm>
 #include <span>

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "extract/call_output.h"
-#include "extract/field_columns.h"
-#include "extract/text_dictionary.h"
+#include "outputs/call_output.h"
+#include "outputs/field_columns.h"
+#include "outputs/text_dictionary.h"
 
 namespace kavu {
 
