@@ -94,7 +94,7 @@ CallFilter FilterOf(const std::string& since, const std::string& until, const st
   CallFilter filter{TimeBound("since", since), TimeBound("until", until),
                     NumberPrefix("calling", calling), NumberPrefix("called", called)};
   if (!filter.since.empty() && !filter.until.empty() && filter.until <= filter.since)
-    throw py::value_error("until must be after since");
+    throw py::value_error("until must be after since");  // as kavu-cli's --until and --since
   return filter;
 }
 

@@ -266,6 +266,11 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
     error = "extract needs at least one FILE";
     return std::nullopt;
   }
+  if (!options.filter.since.empty() && !options.filter.until.empty() &&
+      options.filter.until <= options.filter.since) {
+    error = "--until must be after --since";
+    return std::nullopt;
+  }
   if (options.output == "-" && !CanWriteToStandardOutput(options.format)) {
     error = "--format sqlite writes a database file: give it with -o FILE.db";
     return std::nullopt;
