@@ -85,18 +85,18 @@ void ColumnarCallOutput::WriteCall(const CallFields& fields) {
   for (CallColumn& column : block_.columns) Append(column, fields.PrintedText(column.slot));
   block_.file_codes.push_back(static_cast<int32_t>(block_.files.size() - 1));
   ++calls_written_;
-  if (++block_.calls == block_calls_) HandOverBlock();
+  if (++block_.calls == block_calls_) HandOverCalls();
 }
 
-void ColumnarCallOutput::HandOverBlock() {
+void ColumnarCallOutput::HandOverCalls() {
+  if (!open_ || block_.calls == 0) return;
   receive_(std::move(block_));
   StartBlock();
 }
 
 bool ColumnarCallOutput::Close() {
-  if (!open_) return true;
+  HandOverCalls();
   open_ = false;
-  if (block_.calls > 0) receive_(std::move(block_));
   block_ = CallBlock{};
   return true;
 }

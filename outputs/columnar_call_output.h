@@ -54,12 +54,14 @@ class ColumnarCallOutput : public CallOutput {
   void WriteCall(const CallFields& fields) override;
   bool Close() override;
   bool is_open() const override { return open_; }
+  // Hands the calls of the block so far to the receiver now, if there are any (before a
+  // message of the run, so that the calls and the messages keep their order).
+  void HandOverCalls();
   bool failed() const override { return false; }  // memory is all it needs
   int64_t calls_written() const override { return calls_written_; }
 
  private:
   void StartBlock();
-  void HandOverBlock();
 
   const SelectedFields selected_;
   const int64_t block_calls_;

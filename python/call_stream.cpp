@@ -8,7 +8,10 @@ namespace kavu {
 
 CallStream::CallStream(StreamRequest request)
     : services_(request.on_invalid,
-                [this](RunMessage&& message) { Push(std::move(message), false); }),
+                [this](RunMessage&& message) {
+                  if (sink_ != nullptr) sink_->HandOverCalls();  // the calls before it first
+                  Push(std::move(message), false);
+                }),
       thread_([this, request = std::move(request)]() mutable { Run(std::move(request)); }) {}
 
 CallStream::~CallStream() {
@@ -24,8 +27,11 @@ void CallStream::Run(StreamRequest request) {
     CollectSelectedFields(request.fields, selected);
     ColumnarCallOutput sink(selected, request.block_calls,
                             [this](CallBlock&& block) { Push(std::move(block), true); });
+    sink_ = &sink;
     program.ExtractInto(sink, request.fields, request.files);
+    sink_ = nullptr;
   } catch (...) {
+    sink_ = nullptr;
     std::lock_guard lock(mutex_);
     failure_ = std::current_exception();
   }

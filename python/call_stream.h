@@ -61,6 +61,7 @@ class CallStream {
   void Push(StreamEvent&& event, bool is_block);
 
   PythonServices services_;
+  ColumnarCallOutput* sink_ = nullptr;  // the run's, while it runs (its thread alone uses it)
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<StreamEvent> events_;

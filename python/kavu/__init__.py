@@ -61,7 +61,10 @@ class InvalidDataError(KavuError):
 
 
 class KavuWarning(UserWarning):
-    """A fault that the run went on after; the text is kavu-cli's message."""
+    """A fault that the run went on after; str() is kavu-cli's message text, .title its
+    title."""
+
+    title = "ERROR"
 
 
 class CannotOpenWarning(KavuWarning):
@@ -153,6 +156,15 @@ def _frame(arrays):
     return pd.DataFrame(data, copy=False)
 
 
+def _joined(frames):
+    """The frames one after another, a categorical column keeping its union of categories."""
+    joined = pd.concat(frames, ignore_index=True)
+    for column in frames[0].columns:
+        if isinstance(frames[0][column].dtype, pd.CategoricalDtype):
+            joined[column] = pd.api.types.union_categoricals([f[column] for f in frames])
+    return joined
+
+
 def _empty_frame(fields=None):
     """The frame of no call for the field selection: its exact columns and dtypes."""
     data = {}
@@ -176,7 +188,9 @@ def _tell(message, on_invalid):
         return
     if on_invalid == "raise" and kind in _ERRORS:
         raise _ERRORS[kind](text, title)
-    warnings.warn(_WARNINGS[kind](text), stacklevel=4)
+    warning = _WARNINGS[kind](text)
+    warning.title = title
+    warnings.warn(warning, stacklevel=4)
 
 
 def _check_options(fields, since, until, calling, called, on_invalid):
@@ -213,7 +227,9 @@ def read_calls(paths, *, fields=None, since=None, until=None, calling=None, call
     """
     frames = list(_frames(paths, fields, since, until, calling, called, recursive, on_invalid,
                           _READ_ALL))
-    return frames[0] if frames else _empty_frame(fields)
+    if not frames:
+        return _empty_frame(fields)
+    return frames[0] if len(frames) == 1 else _joined(frames)
 
 
 def iter_calls(paths, *, chunk_rows=1_000_000, fields=None, since=None, until=None,
