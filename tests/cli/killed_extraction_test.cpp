@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
@@ -16,7 +17,6 @@ namespace kavu {
 namespace {
 
 using namespace fixture;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kKills = 50;
 // A killed process can leave a write cut short where the kernel stopped copying it into the
@@ -31,29 +31,36 @@ std::string GenerateInput(const TempDir& dir) {
   return input;
 }
 
+// The moment of each kill is chosen by the run's progress, the size its output has reached,
+// never by a time, so that a busy machine moves the kills nowhere.
 TEST(KilledExtraction, LeavesTheStartOfTheFullOutputEndingWithAWholeLine) {
   TempDir dir;
   const std::string input = GenerateInput(dir);
   const std::string output = dir.path("out.txt");
-  const Clock::time_point started = Clock::now();
   ASSERT_EQ(RunCli(dir, {"extract", "-f", "all", "-o", output, input}).status, 0);
-  const auto full_run = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
   const std::string full = ReadFileText(output);
   ASSERT_GT(full.size(), size_t{64} << 20);
 
   std::mt19937 random(2024);
-  std::uniform_int_distribution<int64_t> moment(0, full_run.count());
+  std::uniform_int_distribution<uintmax_t> moment(0, full.size() - 1);
   int killed = 0;
   int cut_by_the_kernel = 0;
   for (int i = 0; i < kKills; ++i) {
-    const std::chrono::microseconds delay(moment(random));
+    const uintmax_t kill_at = moment(random);
+    std::filesystem::remove(output);  // no size of the run before
     CliProcess cli(dir, {"extract", "-f", "all", "-o", output, input});
-    std::this_thread::sleep_for(delay);
+    const auto written_so_far = [&] {
+      std::error_code error;
+      const uintmax_t size = std::filesystem::file_size(output, error);
+      return error ? 0 : size;
+    };
+    while (!cli.Finished() && written_so_far() < kill_at)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
     ::kill(cli.pid(), SIGKILL);
     if (cli.Wait().status == -1) ++killed;
     const std::string written = ReadFileText(output);
-    ASSERT_LE(written.size(), full.size()) << "killed after " << delay.count() << " us";
-    ASSERT_TRUE(full.starts_with(written)) << "killed after " << delay.count() << " us";
+    ASSERT_LE(written.size(), full.size()) << "killed at " << kill_at << " bytes";
+    ASSERT_TRUE(full.starts_with(written)) << "killed at " << kill_at << " bytes";
     if (written.empty() || written.ends_with("\r\n")) continue;
     EXPECT_EQ(written.size() % kPageSize, 0u) << "a part line at " << written.size();
     ++cut_by_the_kernel;
