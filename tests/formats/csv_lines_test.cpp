@@ -1,6 +1,6 @@
 // CSV rows: the header of captions, quoting and doubled quotes where a value needs them, the
 // file's bytes as Latin-1 written in UTF-8, and the same slots as a text line.
-#include "extract/csv_lines.h"
+#include "outputs/csv_lines.h"
 
 #include <gtest/gtest.h>
 

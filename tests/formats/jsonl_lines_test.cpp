@@ -1,6 +1,6 @@
 // JSON lines: keys from the field table, numbers as numbers and digit strings as strings,
 // empty fields left out, every byte escaped or written in UTF-8 as JSON asks.
-#include "extract/jsonl_lines.h"
+#include "outputs/jsonl_lines.h"
 
 #include <gtest/gtest.h>
 

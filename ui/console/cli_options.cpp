@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "extract/call_output.h"
 #include "extract/parallel_decoder.h"
-#include "extract/print_options.h"
+#include "outputs/call_output.h"
+#include "outputs/print_options.h"
 
 namespace kavu {
 

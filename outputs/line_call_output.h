@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "extract/call_output.h"
-#include "extract/output_file.h"
+#include "outputs/call_output.h"
+#include "outputs/output_file.h"
 
 namespace kavu {
 

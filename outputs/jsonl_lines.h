@@ -7,8 +7,8 @@
 #include <cstddef>
 
 #include "decode/call_fields.h"
-#include "extract/field_selection.h"
-#include "extract/line_call_output.h"
+#include "outputs/field_selection.h"
+#include "outputs/line_call_output.h"
 
 namespace kavu {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "decode/call_fields.h"
-#include "extract/field_selection.h"
+#include "outputs/field_selection.h"
 
 namespace kavu {
 

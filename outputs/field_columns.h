@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "decode/call_fields.h"
-#include "extract/field_selection.h"
-#include "extract/print_options.h"
+#include "outputs/field_selection.h"
+#include "outputs/print_options.h"
 
 namespace kavu {
 

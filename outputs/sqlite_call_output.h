@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "decode/call_fields.h"
-#include "extract/call_output.h"
-#include "extract/field_selection.h"
-#include "extract/sqlite_database.h"
+#include "outputs/call_output.h"
+#include "outputs/field_selection.h"
+#include "outputs/sqlite_database.h"
 
 namespace kavu {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "decode/call_fields.h"
-#include "extract/field_selection.h"
-#include "extract/output_format.h"
+#include "outputs/field_selection.h"
+#include "outputs/output_format.h"
 
 namespace kavu {
 

@@ -1,13 +1,13 @@
-#include "extract/jsonl_lines.h"
+#include "outputs/jsonl_lines.h"
 
 #include <array>
 #include <cstring>
 #include <span>
 #include <string_view>
 
-#include "extract/field_columns.h"
-#include "extract/latin1_utf8.h"
-#include "extract/bytes_to_escape.h"
+#include "outputs/bytes_to_escape.h"
+#include "outputs/field_columns.h"
+#include "outputs/latin1_utf8.h"
 
 namespace kavu {
 

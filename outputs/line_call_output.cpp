@@ -1,6 +1,6 @@
-#include "extract/line_call_output.h"
+#include "outputs/line_call_output.h"
 
-#include "extract/record_line.h"
+#include "outputs/record_line.h"
 
 namespace kavu {
 

@@ -1,4 +1,4 @@
-#include "extract/line_number_text.h"
+#include "outputs/line_number_text.h"
 
 #include "decode/call_fields.h"
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "extract/field_selection.h"
+#include "outputs/field_selection.h"
 
 namespace kavu {
 

@@ -1,11 +1,11 @@
-#include "extract/sqlite_call_output.h"
+#include "outputs/sqlite_call_output.h"
 
 #include <span>
 
-#include "extract/field_columns.h"
-#include "extract/latin1_utf8.h"
-#include "extract/output_file.h"
-#include "extract/sqlite_schema.h"
+#include "outputs/field_columns.h"
+#include "outputs/latin1_utf8.h"
+#include "outputs/output_file.h"
+#include "outputs/sqlite_schema.h"
 
 namespace kavu {
 

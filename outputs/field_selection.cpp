@@ -1,4 +1,4 @@
-#include "extract/field_selection.h"
+#include "outputs/field_selection.h"
 
 namespace kavu {
 

@@ -1,10 +1,10 @@
-#include "extract/call_output.h"
+#include "outputs/call_output.h"
 
-#include "extract/csv_lines.h"
-#include "extract/jsonl_lines.h"
-#include "extract/line_call_output.h"
+#include "outputs/csv_lines.h"
+#include "outputs/jsonl_lines.h"
+#include "outputs/line_call_output.h"
 #ifdef KAVU_WITH_SQLITE
-#include "extract/sqlite_call_output.h"
+#include "outputs/sqlite_call_output.h"
 #endif
 
 namespace kavu {

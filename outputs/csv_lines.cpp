@@ -1,14 +1,14 @@
-#include "extract/csv_lines.h"
+#include "outputs/csv_lines.h"
 
 #include <array>
 #include <cstring>
 #include <span>
 #include <string_view>
 
-#include "extract/field_columns.h"
-#include "extract/latin1_utf8.h"
-#include "extract/print_options.h"
-#include "extract/bytes_to_escape.h"
+#include "outputs/bytes_to_escape.h"
+#include "outputs/field_columns.h"
+#include "outputs/latin1_utf8.h"
+#include "outputs/print_options.h"
 
 namespace kavu {
 

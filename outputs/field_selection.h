@@ -5,7 +5,7 @@
 #include <array>
 
 #include "decode/call_fields.h"
-#include "extract/print_options.h"
+#include "outputs/print_options.h"
 
 namespace kavu {
 

@@ -1,4 +1,4 @@
-#include "extract/sqlite_database.h"
+#include "outputs/sqlite_database.h"
 
 #include <sqlite3.h>
 

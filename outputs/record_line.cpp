@@ -1,4 +1,4 @@
-#include "extract/record_line.h"
+#include "outputs/record_line.h"
 
 namespace kavu {
 

@@ -1,4 +1,4 @@
-#include "extract/call_filter.h"
+#include "outputs/call_filter.h"
 
 #include <algorithm>
 #include <array>

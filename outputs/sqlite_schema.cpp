@@ -1,9 +1,9 @@
-#include "extract/sqlite_schema.h"
+#include "outputs/sqlite_schema.h"
 
 #include <span>
 #include <string_view>
 
-#include "extract/field_columns.h"
+#include "outputs/field_columns.h"
 
 namespace kavu {
 

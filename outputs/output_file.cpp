@@ -1,4 +1,4 @@
-#include "extract/output_file.h"
+#include "outputs/output_file.h"
 
 #include <algorithm>
 
