@@ -92,12 +92,14 @@ const Change kChanges[] = {
      },
      false},
     {"deleted", [](const std::string& p, const Bytes&) { std::filesystem::remove(p); }, true},
+#ifndef _WIN32  // Windows (Wine at least) refuses to rename a file over one held open
     {"replaced",
      [](const std::string& p, const Bytes&) {
        WriteInPlace(p + ".new", Bytes(100, 0x55));
        std::filesystem::rename(p + ".new", p);
      },
      true},
+#endif
     {"appended to",
      [](const std::string& p, const Bytes&) {
        std::ofstream(p, std::ios::binary | std::ios::app) << "appended";
