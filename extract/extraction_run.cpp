@@ -28,9 +28,10 @@ ExtractionRun::ExtractionRun(InteractionServices& ui, RecordScanner& scanner, Ca
       request_(std::move(request)),
       serial_printed_(request_.selected_fields.count == 0 ||
                       request_.selected_fields.entries[1] == slot::kSerialNumber),
-      formatted_(request_.writes_plain_text()
-                     ? nullptr
-                     : MakeCallOutput(request_.format, request_.selected_fields)) {}
+      own_output_(request_.writes_plain_text() || request_.call_sink != nullptr
+                      ? nullptr
+                      : MakeCallOutput(request_.format, request_.selected_fields)),
+      formatted_(request_.call_sink != nullptr ? request_.call_sink : own_output_.get()) {}
 
 void ExtractionRun::ConfirmCancel() {
   scanner_.StopScan();
@@ -165,8 +166,10 @@ void ExtractionRun::ExtractFileInParallel() {
                           request_.workers, request_.batch_bytes);
   if (!decoder.started()) return ExtractFile();
   running_ = true;
+  // A file this scanner could not read on ends the file here: the slots its last records
+  // would have left are not known, so no later batch's lines can be taken.
   while (const DecodedBatch* batch = decoder.Next())
-    if (!TakeBatch(*batch)) return;
+    if (!TakeBatch(*batch) || scanner_.read_failed()) return;
   CatchUpLastLine();
   ExtractFile();  // what follows the last record: the end of the scan, or a rejection
 }
@@ -303,7 +306,8 @@ void ExtractionRun::CatchUp(const DecodedBatch& batch, int first, int last_line,
 
 void ExtractionRun::ExtractFiles() {
   if (std::optional<std::string> clash =
-          OutputAsAnInput(request_.output_path, request_.input_files)) {
+          request_.call_sink ? std::nullopt
+                             : OutputAsAnInput(request_.output_path, request_.input_files)) {
     ShowError("The output file is one of the input files: ", *clash);
     return;
   }
@@ -338,8 +342,9 @@ void ExtractionRun::ExtractFiles() {
       ExtractFileInParallel();
     else
       ExtractFile();
-    // A file the system failed to read to its end is named as one that cannot be opened.
-    if (scanner_.read_failed()) ShowError("Cannot open the input file ", path);
+    // A file that could not be read to its end (the system failed, or it became shorter):
+    // its lines before the failure stand, and the run goes on with the next file.
+    if (scanner_.read_failed()) ShowError("Cannot read the input file ", path);
     if (formatted_) {
       formatted_->EndFile();
       if (formatted_->failed()) ConfirmCancel();  // a file's calls that could not be kept

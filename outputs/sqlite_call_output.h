@@ -1,5 +1,5 @@
 // SqliteCallOutput: the calls of a run as rows of an SQLite database file, for loading into
-// a database or querying at once (tables in extract/sqlite_schema.h). The tables are replaced
+// a database or querying at once (tables in outputs/sqlite_schema.h). The tables are replaced
 // when the run starts, as a text output is emptied; other tables of the file stay. The calls
 // of each input file are inserted in one transaction, with that file's row in files, so a
 // failed write (a full disk) takes back only the file being written: calls_written() counts

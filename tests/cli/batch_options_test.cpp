@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -157,12 +158,41 @@ TEST(KavuCliFormats, AnUnknownFormatIsAUsageError) {
   }
 }
 
+// -j takes 1 to 16: each accepted count gives the same bytes, on a file of many batches of
+// records; a count out of bounds is a usage error that writes nothing.
+TEST(KavuCliWorkers, EveryCountFromOneToSixteenGivesTheSameOutputAndNoOtherIsTaken) {
+  TempDir dir;
+  const std::string input = dir.path("IA.ICAMA");
+  const std::string generate =
+      std::string(KAVU_GEN_PATH) + " --records 20000 --seed 5 -o '" + input + "'";
+  ASSERT_EQ(std::system(generate.c_str()), 0);
+  const CliResult reference = RunCli(dir, {"extract", "-f", "all", "-j", "1", input});
+  ASSERT_EQ(reference.status, kExitOk) << reference.err;
+  ASSERT_FALSE(reference.out.empty());
+  for (const char* workers : {"2", "16"}) {
+    const CliResult result = RunCli(dir, {"extract", "-f", "all", "-j", workers, input});
+    EXPECT_EQ(result.status, kExitOk) << "-j " << workers << ": " << result.err;
+    EXPECT_EQ(result.out, reference.out) << "-j " << workers;
+    EXPECT_EQ(result.err, reference.err) << "-j " << workers;
+  }
+  for (const char* workers : {"0", "17"}) {
+    const CliResult result = RunCli(dir, {"extract", "-j", workers, input});
+    EXPECT_EQ(result.status, 2) << "-j " << workers;
+    EXPECT_NE(result.err.find(std::string("-j takes 1 to 16, not '") + workers + "'"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out, "") << "-j " << workers;
+  }
+}
+
 TEST(KavuCliFilters, BadBoundsAndPrefixesAreUsageErrors) {
   TempDir dir;
   const std::string input = Put(dir, "a", 1);
   const std::vector<std::vector<std::string>> cases = {
       {"--since", "2008-13-01"}, {"--until", "yesterday"}, {"--since", "2008-09-30 14:05"},
       {"--calling", "+49"},      {"--called", ""},         {"--until"},
+      {"--since", "2008-02-30"}, {"--since", "2008-10-01", "--until", "2008-10-01"},
+      {"--since", "2008-10-02", "--until", "2008-10-01 23:59:59"},
   };
   for (const std::vector<std::string>& option : cases) {
     std::vector<std::string> args{"extract", input};
