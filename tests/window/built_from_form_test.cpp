@@ -37,7 +37,8 @@ bool IsOfKind(QWidget* widget, Kind kind) {
     case Kind::kLink:
       return qobject_cast<QLabel*>(widget) != nullptr;
     case Kind::kPicture:
-      return qobject_cast<QLabel*>(widget) != nullptr && !qobject_cast<QLabel*>(widget)->pixmap().isNull();
+      return qobject_cast<QLabel*>(widget) != nullptr &&
+             !qobject_cast<QLabel*>(widget)->pixmap().isNull();
     case Kind::kGroupBox:
       return qobject_cast<QGroupBox*>(widget) != nullptr;
     case Kind::kDriveList:
@@ -106,8 +107,8 @@ class BuiltFromFormTest : public QObject {
         QCOMPARE(tabs->tabText(tabs->indexOf(widget)), FormText(control.caption));
         continue;
       }
-      tabs->setCurrentWidget(harness_->Find<QWidget>(
-          FormText(form::PageOf(form::FrmKavuForm(), control)->name)));
+      tabs->setCurrentWidget(
+          harness_->Find<QWidget>(FormText(form::PageOf(form::FrmKavuForm(), control)->name)));
       QCOMPARE(QRect(widget->mapTo(tabs, QPoint()), widget->size()), BoxOnPage(control));
       if (const std::optional<QString> caption = ShownCaption(widget);
           caption && !TextSetByTheWindow(control.name) && control.kind != Kind::kPicture)

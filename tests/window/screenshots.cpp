@@ -43,7 +43,8 @@ class SampleFolder {
   std::string Write(const std::string& name, const kavu::fixture::Bytes& bytes) const {
     const std::filesystem::path path = root_ / name;
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path.string();
   }
   const std::filesystem::path& root() const { return root_; }

@@ -1,5 +1,5 @@
 // The small vocabulary the tab pages share to build their controls: naming a control, the
-// window's colours, and a few looks used on more than one page.
+// form's colours in Qt's terms, and a few looks used on more than one page.
 #pragma once
 
 #include <QColor>
@@ -17,7 +17,6 @@
 namespace kavu::window {
 
 inline QColor QtColour(form::Rgb colour) { return QColor(colour.red, colour.green, colour.blue); }
-inline const QColor kBlueText = QtColour(form::kBlueText);
 inline const QColor kLightGrey = QtColour(form::kLightGrey);
 
 // Gives control its object name, the name tests and style sheets know it by.
@@ -25,31 +24,6 @@ template <typename Control>
 Control* Named(Control* control, const QString& name) {
   control->setObjectName(name);
   return control;
-}
-
-// A member of a control array: object name "name_index".
-inline QString ArrayName(const QString& name, int index) {
-  return name + QLatin1Char('_') + QString::number(index);
-}
-
-inline void SetTextColour(QWidget* control, const QColor& colour) {
-  QPalette palette = control->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  palette.setColor(QPalette::Text, colour);
-  control->setPalette(palette);
-}
-
-inline void SetBackground(QWidget* control, const QColor& colour) {
-  QPalette palette = control->palette();
-  palette.setColor(QPalette::Window, colour);
-  control->setPalette(palette);
-  control->setAutoFillBackground(true);
-}
-
-inline void SetBold(QWidget* control) {
-  QFont font = control->font();
-  font.setBold(true);
-  control->setFont(font);
 }
 
 // A light-grey line or rectangle.

@@ -72,7 +72,8 @@ void FileOpenDialog::ShowSelectedName() {
   const QList<QByteArray> selected = files_->SelectedFileNames();
   if (selected.isEmpty()) return;
   const QByteArray& bytes = selected.front();
-  name_->setText(FromCoreText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
+  name_->setText(
+      FromCoreText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
 }
 
 void FileOpenDialog::Open() {

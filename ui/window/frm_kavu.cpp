@@ -14,8 +14,8 @@
 #include "ui/form/frm_kavu_form.h"
 #include "ui/window/control_look.h"
 #include "ui/window/file_name_encoding.h"
-#include "ui/window/input_files.h"
 #include "ui/window/form_controls.h"
+#include "ui/window/input_files.h"
 
 // The picture and the icon are compiled into the window library; a static library needs
 // its resources registered by name, from the global namespace.
@@ -157,7 +157,8 @@ void FrmKavu::closeEvent(QCloseEvent* event) {
 void FrmKavu::OnDriveChanged() {
   DriveList* drives = extractor_->drives();
   if (!drives->CurrentIsAccessible()) {
-    const QString text = "Drive " + DriveTextInMessage(drives->currentText()) + " is Not Accessible";
+    const QString text =
+        "Drive " + DriveTextInMessage(drives->currentText()) + " is Not Accessible";
     services_->ShowMessage(ToCoreText(text), MessageStyle::kCritical, {});
     if (drives->count() > 1) drives->setCurrentIndex(1);
     return;
@@ -185,7 +186,8 @@ void FrmKavu::OnAnalyseClicked() {
 
 // The dialog keeps its file name between uses and changes it only on a confirmed choice.
 void FrmKavu::OnBrowseClicked() {
-  if (std::optional<QString> chosen = desktop_.open_file(this, kAllFilesFilter, dialog_name_))
+  if (std::optional<QString> chosen =
+          desktop_.open_file(this, FormText(form::kAllFilesFilterName), dialog_name_))
     dialog_name_ = QDir::toNativeSeparators(*chosen);
   analyser_->input_name()->setText(dialog_name_);
 }
