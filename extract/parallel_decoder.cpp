@@ -144,7 +144,6 @@ void ParallelDecoder::Work() {
   scanner.set_chunk_size(kWorkerChunk);
   int64_t open_file = 0;  // the file_number_ of the file the scanner has open
   bool readable = false;
-  std::string path;
   auto fields = std::make_unique<CallFields>();
   for (;;) {
     std::unique_lock lock(mutex_);
@@ -154,13 +153,11 @@ void ParallelDecoder::Work() {
     ++in_flight_;
     DecodedBatch& batch = Slot(sequence);
     const bool new_file = open_file != file_number_;
-    if (new_file) {
-      path = path_;
-      open_file = file_number_;
-    }
-    const int64_t file_size = file_size_;
+    open_file = file_number_;
     lock.unlock();
-    if (new_file) readable = scanner.Open(path) && scanner.file_size() == file_size;
+    // The file's path and size change only while no batch is being decoded (EndFile waits for
+    // them): they hold still while this one is.
+    if (new_file) readable = scanner.Open(path_) && scanner.file_size() == file_size_;
     batch.decoded = 0;
     batch.complete = false;
     if (readable) Decode(scanner, *fields, batch);  // else the run decodes the batch itself
