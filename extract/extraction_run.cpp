@@ -29,9 +29,10 @@ ExtractionRun::ExtractionRun(InteractionServices& ui, RecordScanner& scanner, Ca
       request_(std::move(request)),
       serial_printed_(request_.selected_fields.count == 0 ||
                       request_.selected_fields.entries[1] == slot::kSerialNumber),
-      formatted_(request_.writes_plain_text()
-                     ? nullptr
-                     : MakeCallOutput(request_.format, request_.selected_fields)) {}
+      own_output_(request_.writes_plain_text() || request_.call_sink != nullptr
+                      ? nullptr
+                      : MakeCallOutput(request_.format, request_.selected_fields)),
+      formatted_(request_.call_sink != nullptr ? request_.call_sink : own_output_.get()) {}
 
 void ExtractionRun::ConfirmCancel() {
   scanner_.StopScan();
@@ -327,7 +328,8 @@ void ExtractionRun::CatchUp(const DecodedBatch& batch, int first, int last_line,
 
 void ExtractionRun::ExtractFiles() {
   if (std::optional<std::string> clash =
-          OutputAsAnInput(request_.output_path, request_.input_files)) {
+          request_.call_sink ? std::nullopt
+                             : OutputAsAnInput(request_.output_path, request_.input_files)) {
     ShowError("The output file is one of the input files: ", *clash);
     return;
   }

@@ -53,9 +53,15 @@ struct ExtractionRequest {
   OutputFormat format = OutputFormat::kText;
   // Which of the calls the run writes; by default every call.
   CallFilter filter = {};
+  // Where the calls go when the front end keeps them itself (the Python module's columns):
+  // in place of the format's output, and no file is named or touched. Not owned; it outlives
+  // the run.
+  CallOutput* call_sink = nullptr;
   // True for the text lines of every call, which the run writes on its own plain path; any
   // other output goes through a CallOutput.
-  bool writes_plain_text() const { return format == OutputFormat::kText && !filter.active(); }
+  bool writes_plain_text() const {
+    return call_sink == nullptr && format == OutputFormat::kText && !filter.active();
+  }
 };
 
 class ExtractionRun {
@@ -156,7 +162,8 @@ class ExtractionRun {
   const ExtractionRequest request_;
   const bool serial_printed_;  // a line begins with the serial number
   OutputFile output_;
-  const std::unique_ptr<CallOutput> formatted_;  // none for plain text
+  const std::unique_ptr<CallOutput> own_output_;  // the format's output, when the run makes it
+  CallOutput* const formatted_;                   // the CallOutput in use; none for plain text
   std::unique_ptr<ParallelDecoder> decoder_;      // the workers, once a file has taken them
   int64_t records_written_ = 0;
   LineNumberText line_number_;  // the text of the serial number of decoded lines
