@@ -128,6 +128,9 @@ bool TrafficScan::Count(const TimedRecord& record, const DecodeOutcome& outcome)
 
 bool TrafficScan::CountBatches(TrafficWorkers& workers) {
   while (const TimedBatch* batch = workers.Next()) {
+    // The workers read far ahead of the count: a file cut meanwhile ends the scan where the
+    // count stands, as it would have ended a scan that read only as far as it counts.
+    if (!scanner_.file_still_whole()) return false;
     for (int i = 0; i < batch->decoded; ++i)
       if (!Count(batch->records[i], batch->rejection)) return false;
     if (batch->decoded < batch->framed) {  // the file changed under the worker
