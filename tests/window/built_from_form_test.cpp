@@ -109,12 +109,21 @@ class BuiltFromFormTest : public QObject {
       }
       tabs->setCurrentWidget(
           harness_->Find<QWidget>(FormText(form::PageOf(form::FrmKavuForm(), control)->name)));
-      QCOMPARE(QRect(widget->mapTo(tabs, QPoint()), widget->size()), BoxOnPage(control));
+      // A caption's box may be taller than the table's, to hold one line of its font.
+      const QRect box = BoxOnPage(control);
+      const QRect shown(widget->mapTo(tabs, QPoint()), widget->size());
+      QCOMPARE(shown.topLeft(), box.topLeft());
+      QCOMPARE(shown.width(), box.width());
+      if (control.kind == Kind::kLabel && !control.caption.empty())
+        QVERIFY2(shown.height() >= box.height(), qPrintable(name));
+      else
+        QCOMPARE(shown.height(), box.height());
       if (const std::optional<QString> caption = ShownCaption(widget);
           caption && !TextSetByTheWindow(control.name) && control.kind != Kind::kPicture)
         QCOMPARE(*caption, FormText(control.caption));
       QCOMPARE(widget->toolTip(), FormText(control.tooltip));
-      if (auto* box = qobject_cast<QCheckBox*>(widget)) QCOMPARE(box->isChecked(), control.checked);
+      if (auto* check = qobject_cast<QCheckBox*>(widget))
+        QCOMPARE(check->isChecked(), control.checked);
       if (control.font.bold) QVERIFY2(widget->font().bold(), qPrintable(name));
       if (control.font.points > 0) QVERIFY(widget->font().pointSizeF() <= control.font.points);
       if (control.text_colour)

@@ -1,6 +1,7 @@
 #include "ui/window/form_controls.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "ui/form/form_lookup.h"
 #include "ui/form/frm_kavu_form.h"
@@ -89,7 +90,7 @@ void ApplyCaption(QLineEdit* text, const form::Control& control) {
   text->setText(FormText(control.caption));
 }
 
-void FitText(QWidget* widget, const form::Control& control, QRect box) {
+QRect FitText(QWidget* widget, const form::Control& control, QRect box) {
   auto* label = qobject_cast<QLabel*>(widget);
   const bool caption =
       label != nullptr && control.kind == form::Kind::kLabel && !control.caption.empty();
@@ -103,6 +104,9 @@ void FitText(QWidget* widget, const form::Control& control, QRect box) {
   } else if (caption || shrinks) {
     ShrinkFontToFit(widget, box.width());
   }
+  if (caption && !label->wordWrap())
+    box.setHeight(std::max(box.height(), label->fontMetrics().height()));
+  return box;
 }
 
 void SetTabOrderOfPage(QWidget* page, std::string_view page_name) {

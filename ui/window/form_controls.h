@@ -52,21 +52,20 @@ Widget* Described(Widget* widget, std::string_view name) {
   return widget;
 }
 
-// Keeps a caption of the table whole in its box, whatever the desktop's font: a box of one
-// line shrinks the font until the caption fits (the boxes were drawn for the toolkit's
-// default font; a larger one would clip it), a box of several lines wraps it, shrinking the
-// font until the lines fit its height. The table's
-// kShrinkFont on any other widget shrinks it the same way, but for check boxes: a group of
-// them shares one font (ShrinkFontToFitBoxes).
-void FitText(QWidget* widget, const form::Control& control, QRect box);
+// Keeps a caption of the table whole in its box, whatever the desktop's font, and returns
+// the box to give it: a box of one line shrinks the font until the caption fits its width
+// (the boxes were drawn for the toolkit's default font; a larger one would clip it) and is
+// made at least one line of that font tall, downwards; a box of several lines wraps it,
+// shrinking the font until the lines fit its height. kShrinkFont on any other widget
+// shrinks it to its box's width, but for check boxes: a group of them shares one font
+// (ShrinkFontToFitBoxes).
+QRect FitText(QWidget* widget, const form::Control& control, QRect box);
 
 // The widget named control inside group, at the table's box inside it.
 template <typename Widget>
 Widget* InGroup(Widget* widget, std::string_view name) {
   const form::Control& control = FormControl(name);
-  const QRect box = PixelBox(control.box);
-  FitText(Described(widget, name), control, box);
-  widget->setGeometry(box);
+  widget->setGeometry(FitText(Described(widget, name), control, PixelBox(control.box)));
   return widget;
 }
 

@@ -26,9 +26,7 @@ class TabPage : public QWidget {
   template <typename Widget>
   Widget* Put(Widget* widget, std::string_view name) {
     const form::Control& control = FormControl(name);
-    const QRect box = BoxOnPage(control);
-    FitText(Described(widget, name), control, box);
-    Place(widget, box);
+    Place(widget, FitText(Described(widget, name), control, BoxOnPage(control)));
     return widget;
   }
 
