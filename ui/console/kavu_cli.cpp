@@ -27,6 +27,16 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
+// Folders that stand for no file leave nothing to extract: said so, and no file is touched.
+int ReportNoInputFile(const std::vector<std::string>& empty_folders, bool recursive) {
+  for (const std::string& folder : empty_folders) {
+    std::fprintf(stderr, recursive ? "ERROR: The folder %s and its sub-folders hold no file\n"
+                                   : "ERROR: The folder %s holds no file\n",
+                 folder.c_str());
+  }
+  return kExitFailed;
+}
+
 int RunExtract(const CliOptions& options) {
   ConsoleServices console(stderr, options.on_invalid);
   console.CatchInterrupts();
@@ -36,8 +46,9 @@ int RunExtract(const CliOptions& options) {
   program.set_output_format(options.format);
   program.set_call_filter(options.filter);
   program.set_workers(options.workers != 0 ? options.workers : DefaultWorkerCount());
-  const std::vector<std::string> files = ExpandInputFolders(options.files, options.recursive);
-  ExtractStart start = program.ExtractClicked(options.output, options.fields, files);
+  const InputFileList inputs = ExpandInputFolders(options.files, options.recursive);
+  if (inputs.files.empty()) return ReportNoInputFile(inputs.empty_folders, options.recursive);
+  ExtractStart start = program.ExtractClicked(options.output, options.fields, inputs.files);
   const bool clean = start == ExtractStart::kRan && !console.saw_failure() && !console.cancelled();
   return clean ? kExitOk : kExitFailed;
 }
