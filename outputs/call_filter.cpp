@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 
 namespace kavu {
 
@@ -19,22 +20,16 @@ int TwoDigits(std::string_view text, size_t at) {
   return (text[at] - '0') * 10 + (text[at + 1] - '0');
 }
 
-// The days of a month of the Gregorian calendar. REQUIRES: 1 <= month <= 12.
-int DaysInMonth(int year, int month) {
-  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
-// A day that exists: 2020-02-29 does, 2021-02-29 and 2020-04-31 do not.
+// A day that exists in the calendar, "YYYY-MM-DD".
 bool IsDate(std::string_view text) {
   if (text.size() != kDateLength || text[4] != '-' || text[7] != '-') return false;
-  const int century = TwoDigits(text, 0);
-  const int year_of_century = TwoDigits(text, 2);
-  const int month = TwoDigits(text, 5);
-  const int day = TwoDigits(text, 8);
-  if (century < 0 || year_of_century < 0 || month < 1 || month > 12) return false;
-  return day >= 1 && day <= DaysInMonth(100 * century + year_of_century, month);
+  const int century = TwoDigits(text, 0), year = TwoDigits(text, 2);
+  const int month = TwoDigits(text, 5), day = TwoDigits(text, 8);
+  if (century < 0 || year < 0 || month < 1 || day < 1) return false;
+  return std::chrono::year_month_day{std::chrono::year{century * 100 + year},
+                                     std::chrono::month{static_cast<unsigned>(month)},
+                                     std::chrono::day{static_cast<unsigned>(day)}}
+      .ok();
 }
 
 bool IsTimeOfDay(std::string_view text) {

@@ -1,8 +1,8 @@
-// Input folders: a FILE argument of kavu-cli that names a folder stands for the regular files
-// directly in it, sorted by name in byte order; recursively, each sub-folder stands at its
-// name's place in that order for its own files, listed the same way, to any depth (each
-// folder is opened from the one that holds it). Symbolic links to folders inside a folder are
-// not followed; a symbolic link to a regular file is a file.
+// Input folders: an input argument (of kavu-cli, of the Python module) that names a folder
+// stands for the regular files directly in it, sorted by name in byte order; recursively,
+// each sub-folder stands at its name's place in that order for its own files, listed the
+// same way, to any depth (each folder is opened from the one that holds it). Symbolic links
+// to folders inside a folder are not followed; a symbolic link to a regular file is a file.
 #pragma once
 
 #include <string>
