@@ -43,6 +43,14 @@ void AppendFolder(const Folder& folder, const std::string& path, bool recursive,
 
 }  // namespace
 
+void ShowEmptyFolders(InteractionServices& ui, const InputFileList& list, bool recursive) {
+  for (const std::string& folder : list.empty_folders) {
+    const std::string text = "The folder " + folder +
+                             (recursive ? " and its sub-folders hold no file" : " holds no file");
+    ui.ShowMessage(text, MessageStyle::kCritical, "ERROR");
+  }
+}
+
 InputFileList ExpandInputFolders(const std::vector<std::string>& arguments, bool recursive) {
   InputFileList list;
   for (const std::string& argument : arguments) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "interaction/interaction_services.h"
+
 namespace kavu {
 
 struct InputFileList {
@@ -22,5 +24,9 @@ struct InputFileList {
 };
 
 InputFileList ExpandInputFolders(const std::vector<std::string>& arguments, bool recursive);
+
+// Says, for each of list's empty folders, that it holds no file: how a front end without a
+// file list tells why there is nothing to extract (the window asks for a selection instead).
+void ShowEmptyFolders(InteractionServices& ui, const InputFileList& list, bool recursive);
 
 }  // namespace kavu

@@ -162,7 +162,8 @@ PyCallStream OpenStream(const std::vector<std::string>& paths, const std::string
                         block_calls};
   {
     py::gil_scoped_release released;
-    request.files = ExpandInputFolders(paths, recursive).files;
+    request.inputs = ExpandInputFolders(paths, recursive);
+    request.recursive = recursive;
   }
   return PyCallStream(std::move(request));
 }

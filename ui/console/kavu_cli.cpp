@@ -28,16 +28,6 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-// Folders that stand for no file leave nothing to extract: said so, and no file is touched.
-int ReportNoInputFile(const std::vector<std::string>& empty_folders, bool recursive) {
-  for (const std::string& folder : empty_folders) {
-    std::fprintf(stderr, recursive ? "ERROR: The folder %s and its sub-folders hold no file\n"
-                                   : "ERROR: The folder %s holds no file\n",
-                 folder.c_str());
-  }
-  return kExitFailed;
-}
-
 int RunExtract(const CliOptions& options) {
   ConsoleServices console(stderr, options.on_invalid);
   console.CatchInterrupts();
@@ -48,7 +38,10 @@ int RunExtract(const CliOptions& options) {
   program.set_call_filter(options.filter);
   program.set_workers(options.workers != 0 ? options.workers : DefaultWorkerCount());
   const InputFileList inputs = ExpandInputFolders(options.files, options.recursive);
-  if (inputs.files.empty()) return ReportNoInputFile(inputs.empty_folders, options.recursive);
+  if (inputs.files.empty()) {  // folders that stand for no file: said so, no file touched
+    ShowEmptyFolders(console, inputs, options.recursive);
+    return kExitFailed;
+  }
   ExtractStart start = program.ExtractClicked(options.output, options.fields, inputs.files);
   const bool clean = start == ExtractStart::kRan && !console.saw_failure() && !console.cancelled();
   return clean ? kExitOk : kExitFailed;
