@@ -12,7 +12,8 @@ namespace kavu {
 
 namespace {
 
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+// O_NONBLOCK: a named pipe given where a folder may be must not wait for a writer.
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
 
 // What the entry name of the open folder is: itself, or what its symbolic link names.
 EntryKind KindOf(int folder, const char* name) {

@@ -115,6 +115,17 @@ TEST(KavuCliFolders, AnEntryThatCannotBeExaminedIsNamed) {
   }
 }
 
+// An argument is asked whether it is a folder without opening it as anything else: a named
+// pipe is refused as a file that cannot be opened, at once, with no writer to wait for.
+TEST(KavuCliFolders, ANamedPipeGivenAsAFileIsRefusedWithoutWaiting) {
+  TempDir dir;
+  const std::string pipe = dir.path("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const CliResult result = RunCli(dir, {"extract", "-q", pipe});
+  EXPECT_EQ(result.status, kExitFailed);
+  EXPECT_EQ(result.err, "ERROR: Cannot open the input file " + pipe + "\n");
+}
+
 // A folder tree deeper than the longest path the system takes in one call: nested folders of
 // long names, made and removed one step at a time relative to the folder above.
 class DeepFolders {
