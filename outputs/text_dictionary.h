@@ -1,10 +1,12 @@
 // TextDictionary: the distinct texts of a column, each kept once and numbered in the order
 // they first came (0, 1, ...), so that a column of texts is a column of small codes. Looking a
 // text up costs a hash and, for the text just looked up before, a compare alone: the texts of
-// a billing file repeat from call to call (dates, trunk groups).
+// a billing file repeat from call to call (dates, trunk groups). A caller that can number the
+// texts of a shape itself (the times of a day) finds them by that number instead.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,14 +19,23 @@ class TextDictionary {
 
   // The code of text, which is added when it is new.
   int32_t CodeOf(std::string_view text) {
-    if (last_code_ != kNoCode && Text(last_code_) == text) return last_code_;
+    if (last_code_ != kNoCode && Same(Text(last_code_), text)) return last_code_;
     const uint64_t hash = Hash(text);
     size_t i = hash & (slots_.size() - 1);
     for (int32_t code; (code = slots_[i]) != kNoCode; i = (i + 1) & (slots_.size() - 1)) {
-      if (hashes_[static_cast<size_t>(code)] == hash && Text(code) == text)
+      if (hashes_[static_cast<size_t>(code)] == hash && Same(Text(code), text))
         return last_code_ = code;
     }
     return last_code_ = Add(text, hash, i);
+  }
+
+  // The code of text, which a caller has found to be the one text of its shape with index
+  // (0 <= index < shortcuts): looked up without a hash once it has been seen.
+  int32_t CodeOf(std::string_view text, int32_t index, int32_t shortcuts) {
+    if (shortcuts_.empty()) shortcuts_.assign(static_cast<size_t>(shortcuts), kNoCode);
+    int32_t& code = shortcuts_[static_cast<size_t>(index)];
+    if (code == kNoCode) code = CodeOf(text);
+    return code;
   }
 
   int32_t size() const { return static_cast<int32_t>(hashes_.size()); }
@@ -38,10 +49,25 @@ class TextDictionary {
   static constexpr int32_t kNoCode = -1;
   static constexpr size_t kFirstSlots = 64;  // a power of two
 
-  // FNV-1a over the bytes.
+  // The texts are short (dates, times, trunk groups): compared and hashed eight bytes at a
+  // time, without a library call.
+  static uint64_t Word(const char* at, size_t size) {
+    uint64_t word = 0;
+    std::memcpy(&word, at, size < 8 ? size : 8);
+    return word;
+  }
+  static bool Same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); i += 8)
+      if (Word(a.data() + i, a.size() - i) != Word(b.data() + i, b.size() - i)) return false;
+    return true;
+  }
   static uint64_t Hash(std::string_view text) {
-    uint64_t hash = 14695981039346656037ull;
-    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    uint64_t hash = 0x9E3779B97F4A7C15ull ^ text.size();
+    for (size_t i = 0; i < text.size(); i += 8) {
+      hash = (hash ^ Word(text.data() + i, text.size() - i)) * 0xFF51AFD7ED558CCDull;
+      hash ^= hash >> 32;
+    }
     return hash;
   }
 
@@ -67,10 +93,11 @@ class TextDictionary {
     slots_.swap(slots);
   }
 
-  std::string bytes_;             // every text, one after another
-  std::vector<size_t> starts_;    // by code: where its text starts in bytes_; then the end
-  std::vector<uint64_t> hashes_;  // by code: its hash
-  std::vector<int32_t> slots_;    // open addressing: a code, or kNoCode
+  std::string bytes_;               // every text, one after another
+  std::vector<size_t> starts_;      // by code: where its text starts in bytes_; then the end
+  std::vector<uint64_t> hashes_;    // by code: its hash
+  std::vector<int32_t> slots_;      // open addressing: a code, or kNoCode
+  std::vector<int32_t> shortcuts_;  // by a caller's index: a code, or kNoCode
   int32_t last_code_ = kNoCode;
 };
 

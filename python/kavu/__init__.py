@@ -8,8 +8,8 @@
 
 The calls are those that ``kavu-cli extract`` writes, in the same order, with the same
 fields, filters and folder expansion. Each selected field is a column named by its jsonl key,
-in slot order: number fields as nullable Int64, the trunk groups as categoricals, every other
-field as str (leading zeros kept), empty fields as missing; then ``source_file`` (categorical)
+in slot order: number fields as nullable Int64, the trunk groups and trunks as categoricals,
+every other field as str (leading zeros kept), empty fields as missing; then ``source_file`` (categorical)
 and ``call_time`` (datetime64, NaT where the date or time is not a real moment). See
 docs/schema.md.
 
@@ -91,8 +91,8 @@ _WARNINGS = {
     "other": KavuWarning,
 }
 
-# The text fields kept as categoricals: the six characters of a trunk group, few and repeated.
-_CATEGORICAL = frozenset({"og_tgp", "ic_tgp"})
+# The text fields kept as categoricals: the trunk groups and trunks, few and repeated.
+_CATEGORICAL = frozenset({"og_tgp", "ic_tgp", "og_trunk", "ic_trunk"})
 
 _READ_ALL = 1 << 62  # calls per block for a whole run in one frame
 
@@ -146,6 +146,8 @@ def _frame(arrays):
     for key, kind, first, second in arrays["columns"]:
         if kind == "number":
             data[key] = pd.arrays.IntegerArray(first, second)
+        elif kind == "texts":
+            data[key] = first
         elif key in _CATEGORICAL:
             data[key] = pd.Categorical.from_codes(first, categories=pd.Index(second, dtype=object))
         else:
