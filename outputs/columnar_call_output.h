@@ -2,9 +2,9 @@
 // front end that hands them on as arrays (the Python module's data frames). Each selected
 // field is a column, in slot order:
 //   a number field      64-bit values, with a mark for each call where it is empty;
-//   a telephone number  each call's text, one after another (numbers seldom repeat, so a
-//   (or the 3rd party   dictionary would only cost a look-up per call);
-//   digits)
+//   a telephone number, each call's text, one after another (such texts seldom repeat, so a
+//   a trunk, the 3rd    dictionary would only cost a look-up per call);
+//   party digits
 //   any other field     codes into a dictionary of its distinct texts (-1 where it is empty),
 //                       so that a text that repeats from call to call is kept once.
 // Beside them, for every call: the input file it came from, and its date and time as codes
@@ -30,7 +30,8 @@ enum class ColumnForm { kNumbers, kTexts, kCodes };
 // The form of slot s's column.
 constexpr ColumnForm FormOf(FieldSlot s) {
   if (kFieldColumns[s].kind == ColumnKind::kNumber) return ColumnForm::kNumbers;
-  if (s == slot::kCallingId || s == slot::kCalledId || s == slot::kThirdPartyDigit)
+  if (s == slot::kCallingId || s == slot::kCalledId || s == slot::kOgTrunk || s == slot::kIcTrunk ||
+      s == slot::kThirdPartyDigit)
     return ColumnForm::kTexts;
   return ColumnForm::kCodes;
 }

@@ -8,8 +8,8 @@
 
 The calls are those that ``kavu-cli extract`` writes, in the same order, with the same
 fields, filters and folder expansion. Each selected field is a column named by its jsonl key,
-in slot order: number fields as nullable Int64, the trunk groups and trunks as categoricals,
-every other field as str (leading zeros kept), empty fields as missing; then ``source_file`` (categorical)
+in slot order: number fields as nullable Int64, the trunk groups as categoricals, every other
+field as str (leading zeros kept), empty fields as missing; then ``source_file`` (categorical)
 and ``call_time`` (datetime64, NaT where the date or time is not a real moment). See
 docs/schema.md.
 
@@ -91,8 +91,8 @@ _WARNINGS = {
     "other": KavuWarning,
 }
 
-# The text fields kept as categoricals: the trunk groups and trunks, few and repeated.
-_CATEGORICAL = frozenset({"og_tgp", "ic_tgp", "og_trunk", "ic_trunk"})
+# The text fields kept as categoricals: the six characters of a trunk group, few and repeated.
+_CATEGORICAL = frozenset({"og_tgp", "ic_tgp"})
 
 _READ_ALL = 1 << 62  # calls per block for a whole run in one frame
 

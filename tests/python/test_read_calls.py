@@ -15,7 +15,7 @@ from conftest import cli_calls
 
 NUMBER_KEYS = {"serial_number", "duration", "units", "conn_id", "zone", "chb", "calling_cat",
                "traffic_cause", "service_indic"}
-CATEGORY_KEYS = {"og_tgp", "ic_tgp", "og_trunk", "ic_trunk"}
+CATEGORY_KEYS = {"og_tgp", "ic_tgp"}
 
 
 def is_missing(value):
