@@ -16,6 +16,7 @@
 #include "analyse/traffic_ending.h"
 #include "analyse/traffic_scan.h"
 #include "outputs/call_filter.h"
+#include "outputs/columnar_call_output.h"
 #include "outputs/field_columns.h"
 #include "program/field_list.h"
 #include "program/input_folders.h"
@@ -176,15 +177,18 @@ void CheckOptions(const std::string& fields, const std::string& since, const std
   OnInvalidOf(on_invalid);
 }
 
-// The selected fields' columns: (key, "number" or "text") in slot order.
+// The selected fields' columns: (key, "number", "texts" or "codes") in slot order.
 py::list Columns(const std::string& fields) {
   SelectedFields selected;
   CollectSelectedFields(FieldsOf(fields), selected);
   py::list columns;
   for (const FieldSlot s : PrintedSlots(selected)) {
     const FieldColumn& column = kFieldColumns[s];
-    columns.append(py::make_tuple(std::string(column.key),
-                                  column.kind == ColumnKind::kNumber ? "number" : "text"));
+    const ColumnForm form = FormOf(s);
+    const char* name = form == ColumnForm::kNumbers ? "number"
+                       : form == ColumnForm::kTexts ? "texts"
+                                                    : "codes";
+    columns.append(py::make_tuple(std::string(column.key), name));
   }
   return columns;
 }

@@ -50,7 +50,10 @@ class PythonServices : public InteractionServices {
   void SetReportText(int cell, std::string_view text) override { report_[cell] = text; }
   void RefreshReport(int) override {}
   void PumpEvents() override {}
-  bool TakeConfirmedCancel() override { return cancel_requested_.exchange(false); }
+  // Asked after every record: a plain load first, the exchange only when a Cancel is there.
+  bool TakeConfirmedCancel() override {
+    return cancel_requested_.load(std::memory_order_relaxed) && cancel_requested_.exchange(false);
+  }
   void EndProgram() override {}
 
   const std::string& report(int cell) const { return report_[cell]; }
