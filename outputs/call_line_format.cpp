@@ -27,8 +27,8 @@ CallLineFormat::CallLineFormat(OutputFormat format, const SelectedFields& select
     : format_(format),
       selected_(selected),
       serial_at_(PrintedSlots(selected)[0] != slot::kSerialNumber ? kNoSerial
-                 : format == OutputFormat::kJsonLines            ? kJsonSerialAt
-                                                                 : 0),
+                 : format == OutputFormat::kJsonLines             ? kJsonSerialAt
+                                                                  : 0),
       longest_line_(LongestLine(format) + LineNumberText::kWrittenBytes) {}
 
 char* CallLineFormat::FormatUnnumbered(const CallFields& fields, char* out) const {

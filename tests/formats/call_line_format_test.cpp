@@ -62,8 +62,8 @@ std::vector<CallFields> SampleCalls() {
 std::vector<PrintOptionStates> Selections() {
   PrintOptionStates all{};
   all.fill(CheckState::kChecked);
-  std::vector<PrintOptionStates> selections{Fields({}), all, DefaultPrintOptionStates(),
-                                            Fields({0}), Fields({0, 7}), Fields({5, 19})};
+  std::vector<PrintOptionStates> selections{
+      Fields({}), all, DefaultPrintOptionStates(), Fields({0}), Fields({0, 7}), Fields({5, 19})};
   for (int s = 0; s < slot::kCount; ++s) selections.push_back(Fields({s}));
   return selections;
 }
