@@ -351,7 +351,9 @@ void ExtractionRun::ExtractFiles() {
     return;
   }
   if (!OpenOutput()) {
-    ShowError("Cannot create the output file ", request_.output_path);
+    const std::string why = formatted_ ? formatted_->OpenFailure() : std::string();
+    ShowError("Cannot create the output file ",
+              why.empty() ? request_.output_path : request_.output_path + ": " + why);
     return;
   }
   fields_.ClearSlots(0, slot::kCount - 1);  // nothing of an earlier run or analysis carries over

@@ -26,6 +26,9 @@ class CallOutput {
   // Creates the output at path, or empties an existing one; "-" is standard output where the
   // format allows it. Returns false when it can't.
   virtual bool Open(const std::string& path) = 0;
+  // Why the last Open failed, in a few words that follow the path in the refusal, or empty
+  // when there is nothing more to say than that the file could not be created.
+  virtual std::string OpenFailure() const { return {}; }
   // Around the calls of each input file that could be opened.
   virtual void StartFile(const std::string& /*path*/, int64_t /*size*/) {}
   virtual void EndFile() {}
