@@ -5,13 +5,14 @@
 #include <cerrno>
 
 #include "files/file_reader.h"
+#include "files/long_path_posix.h"
 
 namespace kavu {
 
 bool FileReader::Open(const std::string& path) {
   Close();
   // O_NONBLOCK: opening a named pipe must not wait for a writer.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = OpenAnyLength(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -30,6 +31,12 @@ void FileReader::Close() {
   if (handle_ != kNoHandle) ::close(static_cast<int>(handle_));
   handle_ = kNoHandle;
   size_ = 0;
+}
+
+int64_t FileReader::CurrentSize() const {
+  struct stat st {};
+  if (::fstat(static_cast<int>(handle_), &st) != 0) return -1;
+  return st.st_size;
 }
 
 int64_t FileReader::ReadAt(int64_t offset, uint8_t* out, size_t size) {

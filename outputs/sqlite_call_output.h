@@ -1,5 +1,5 @@
 // SqliteCallOutput: the calls of a run as rows of an SQLite database file, for loading into
-// a database or querying at once (tables in extract/sqlite_schema.h). The tables are replaced
+// a database or querying at once (tables in outputs/sqlite_schema.h). The tables are replaced
 // when the run starts, as a text output is emptied; other tables of the file stay. The calls
 // of each input file are inserted in one transaction, with that file's row in files, so a
 // failed write (a full disk) takes back only the file being written: calls_written() counts
@@ -30,7 +30,11 @@ class SqliteCallOutput : public CallOutput {
   explicit SqliteCallOutput(const SelectedFields& selected);
   ~SqliteCallOutput() override { Close(); }
 
+  // An existing file that is not a database is refused, left as it was.
   bool Open(const std::string& path) override;
+  std::string OpenFailure() const override {
+    return not_a_database_ ? "it is not an SQLite database" : "";
+  }
   void StartFile(const std::string& path, int64_t size) override;
   void EndFile() override;
   void WriteCall(const CallFields& fields) override;
@@ -59,6 +63,7 @@ class SqliteCallOutput : public CallOutput {
   SqlitePendingRows pending_;
   SqliteStatement insert_file_;
   bool failed_ = false;
+  bool not_a_database_ = false;  // the last Open found a file that is no database
   int64_t committed_calls_ = 0;
 
   // The input file being written, between StartFile and EndFile.

@@ -7,6 +7,7 @@
 #include "extract/parallel_decoder.h"
 #include "outputs/call_output.h"
 #include "outputs/print_options.h"
+#include "program/field_list.h"
 
 namespace kavu {
 
@@ -136,29 +137,6 @@ std::string CliUsage() {
          "Exit status: 0 all files read without rejection or failure, 1 otherwise, 2 usage.\n";
 }
 
-std::optional<PrintOptionStates> ParseFieldList(const std::string& list) {
-  PrintOptionStates states{};
-  states.fill(CheckState::kUnchecked);
-  if (list == "none") return states;
-  if (list == "all") {
-    states.fill(CheckState::kChecked);
-    return states;
-  }
-  std::string_view rest = list;
-  while (true) {
-    size_t comma = rest.find(',');
-    std::string_view item = rest.substr(0, comma);
-    int slot = -1;
-    auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), slot);
-    if (item.empty() || ec != std::errc{} || end != item.data() + item.size() || slot < 0 ||
-        slot >= kPrintOptionCount)
-      return std::nullopt;
-    states[slot] = CheckState::kChecked;
-    if (comma == std::string_view::npos) return states;
-    rest.remove_prefix(comma + 1);
-  }
-}
-
 std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& error) {
   CliOptions options;
   if (argc < 2) {
@@ -182,8 +160,16 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
     return std::nullopt;
   }
 
-  bool only_files = false;
+  bool only_files = false;  // after "--", every argument is a FILE, whatever its first byte
   for (int i = 2; i < argc; ++i) {
+    if (!only_files && std::string_view(argv[i]) == "--") {
+      only_files = true;
+      continue;
+    }
+    if (only_files) {
+      options.files.push_back(argv[i]);
+      continue;
+    }
     if (options.command == CliOptions::Command::kTraffic) {
       if (!ParseTrafficArgument(argc, argv, i, options, error)) return std::nullopt;
       continue;
@@ -196,11 +182,9 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
       }
       return argv[++i];
     };
-    if (only_files || options.command == CliOptions::Command::kAnalyse || arg.empty() ||
-        arg[0] != '-' || arg == "-") {
+    if (options.command == CliOptions::Command::kAnalyse || arg.empty() || arg[0] != '-' ||
+        arg == "-") {
       options.files.push_back(arg);
-    } else if (arg == "--") {
-      only_files = true;
     } else if (arg == "-o") {
       const char* v = value();
       if (!v) return std::nullopt;
@@ -252,7 +236,8 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
       if (!v) return std::nullopt;
       const std::optional<std::string> bound = ParseFilterTime(v);
       if (!bound) {
-        error = arg + " takes YYYY-MM-DD or 'YYYY-MM-DD HH:MM:SS', not '" + v + "'";
+        error = arg + " takes a day that exists and a time of day: YYYY-MM-DD or " +
+                "'YYYY-MM-DD HH:MM:SS', not '" + v + "'";
         return std::nullopt;
       }
       (arg == "--since" ? options.filter.since : options.filter.until) = *bound;
@@ -287,6 +272,11 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
   }
   if (options.command == CliOptions::Command::kExtract && options.files.empty()) {
     error = "extract needs at least one FILE";
+    return std::nullopt;
+  }
+  if (!options.filter.since.empty() && !options.filter.until.empty() &&
+      options.filter.until <= options.filter.since) {
+    error = "--until must be after --since";
     return std::nullopt;
   }
   if (options.output == "-" && !CanWriteToStandardOutput(options.format)) {

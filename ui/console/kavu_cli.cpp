@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analyse/report_cells.h"
+#include "analyse/traffic_ending.h"
 #include "analyse/traffic_scan.h"
 #include "extract/parallel_decoder.h"
 #include "program/program.h"
@@ -14,7 +15,7 @@
 #include "ui/console/cli_options.h"
 #include "ui/console/console_platform.h"
 #include "ui/console/console_services.h"
-#include "ui/console/input_folders.h"
+#include "program/input_folders.h"
 #include "ui/console/quiet_services.h"
 #include "ui/console/standard_output.h"
 #include "ui/console/traffic_output.h"
@@ -36,8 +37,12 @@ int RunExtract(const CliOptions& options) {
   program.set_output_format(options.format);
   program.set_call_filter(options.filter);
   program.set_workers(options.workers != 0 ? options.workers : DefaultWorkerCount());
-  const std::vector<std::string> files = ExpandInputFolders(options.files, options.recursive);
-  ExtractStart start = program.ExtractClicked(options.output, options.fields, files);
+  const InputFileList inputs = ExpandInputFolders(options.files, options.recursive);
+  if (inputs.files.empty()) {  // folders that stand for no file: said so, no file touched
+    ShowEmptyFolders(console, inputs, options.recursive);
+    return kExitFailed;
+  }
+  ExtractStart start = program.ExtractClicked(options.output, options.fields, inputs.files);
   const bool clean = start == ExtractStart::kRan && !console.saw_failure() && !console.cancelled();
   return clean ? kExitOk : kExitFailed;
 }
