@@ -40,7 +40,16 @@ void SetCallTime(const CallFields& fields, std::string& time) {
   time += fields.PrintedText(slot::kTime);
 }
 
+// The most bytes a row's texts take: every printed slot full, each byte two in UTF-8.
+size_t RowTextBytes(const SelectedFields& selected) {
+  return PrintedSlots(selected).size() * 2 * CallFields::kSlotCapacity;
+}
+
 }  // namespace
+
+SqliteCallOutput::SqliteCallOutput(const SelectedFields& selected)
+    : selected_(selected),
+      pending_(kRowsPerInsert, PrintedSlots(selected).size(), RowTextBytes(selected)) {}
 
 bool SqliteCallOutput::Open(const std::string& path) {
   Close();
@@ -50,10 +59,12 @@ bool SqliteCallOutput::Open(const std::string& path) {
   path_ = path;
   const bool ready = db_.Open(path) && db_.Execute("BEGIN IMMEDIATE") &&
                      db_.Execute(ReplaceTablesSql(selected_)) && db_.Execute("COMMIT") &&
-                     db_.Prepare(InsertCallSql(selected_), insert_call_) &&
+                     db_.Prepare(InsertCallsSql(selected_, kRowsPerInsert), insert_calls_) &&
+                     db_.Prepare(InsertCallsSql(selected_, 1), insert_call_) &&
                      db_.Prepare(InsertFileSql(), insert_file_);
   if (!ready) {
     if (db_.in_transaction()) db_.Execute("ROLLBACK");
+    insert_calls_.Finalize();
     insert_call_.Finalize();
     insert_file_.Finalize();
     db_.Close();
@@ -70,37 +81,59 @@ void SqliteCallOutput::StartFile(const std::string& path, int64_t size) {
   file_calls_ = 0;
   first_call_time_.clear();
   last_call_time_.clear();
-  insert_call_.BindText(static_cast<int>(PrintedSlots(selected_).size()) + 1, file_path_);
+  pending_.Clear();
 }
 
-void SqliteCallOutput::BindField(int p, const CallFields& fields, FieldSlot s) {
+void SqliteCallOutput::AddField(const CallFields& fields, FieldSlot s) {
   const std::string_view text = fields.PrintedText(s);
-  if (text.empty()) return insert_call_.BindNull(p);
+  if (text.empty()) return pending_.AddNull();
   const ColumnKind kind = kFieldColumns[s].kind;
   if (kind == ColumnKind::kNumber) {
     const int64_t value = IntegerOf(text);
-    if (value >= 0) return insert_call_.BindInteger(p, value);
+    if (value >= 0) return pending_.AddInteger(value);
   }
   if (kind == ColumnKind::kBytes && HasBytesAbove7F(text)) {
-    char* const start = wide_[static_cast<size_t>(s)].data();
-    char* end = start;
+    char* end = pending_.TextRoom();
     for (const char c : text) end = WriteLatin1AsUtf8(static_cast<unsigned char>(c), end);
-    return insert_call_.BindText(p, {start, static_cast<size_t>(end - start)});
+    return pending_.AddMadeText(end);
   }
-  insert_call_.BindText(p, text);
+  pending_.AddText(text);
 }
 
 void SqliteCallOutput::WriteCall(const CallFields& fields) {
   if (!in_file_) return;
-  int p = 1;
-  for (const FieldSlot s : PrintedSlots(selected_)) BindField(p++, fields, s);
-  if (!insert_call_.Run()) return Fail();
+  pending_.StartRow();
+  for (const FieldSlot s : PrintedSlots(selected_)) AddField(fields, s);
+  if (pending_.full() && !InsertPendingRows()) return Fail();
   if (file_calls_++ == 0) SetCallTime(fields, first_call_time_);
   SetCallTime(fields, last_call_time_);
 }
 
+bool SqliteCallOutput::InsertRows(SqliteStatement& statement, size_t first_row, size_t rows) {
+  const int columns = static_cast<int>(PrintedSlots(selected_).size()) + 1;
+  for (size_t r = 0; r < rows; ++r) {
+    const int first = static_cast<int>(r) * columns + 1;
+    pending_.BindRow(first_row + r, statement, first);
+    statement.BindText(first + columns - 1, file_path_);
+  }
+  return statement.Run();
+}
+
+bool SqliteCallOutput::InsertPendingRows() {
+  bool inserted = true;
+  if (pending_.full()) {
+    inserted = InsertRows(insert_calls_, 0, pending_.size());
+  } else {
+    for (size_t r = 0; inserted && r < pending_.size(); ++r)
+      inserted = InsertRows(insert_call_, r, 1);
+  }
+  pending_.Clear();
+  return inserted;
+}
+
 void SqliteCallOutput::EndFile() {
   if (!in_file_) return;
+  if (!InsertPendingRows()) return Fail();
   in_file_ = false;
   insert_file_.BindText(1, file_path_);
   insert_file_.BindInteger(2, file_size_);
@@ -127,6 +160,7 @@ bool SqliteCallOutput::Close() {
   EndFile();
   const std::string index = IndexCallsSql(selected_);
   if (!failed_ && !index.empty() && !db_.Execute(index)) Fail();
+  insert_calls_.Finalize();
   insert_call_.Finalize();
   insert_file_.Finalize();
   db_.Close();

@@ -1,15 +1,16 @@
 // SqliteCallOutput: the calls of a run as rows of an SQLite database file, for loading into
-// a database or querying at once (tables in extract/sqlite_schema.h). The tables are replaced
+// a database or querying at once (tables in outputs/sqlite_schema.h). The tables are replaced
 // when the run starts, as a text output is emptied; other tables of the file stay. The calls
 // of each input file are inserted in one transaction, with that file's row in files, so a
 // failed write (a full disk) takes back only the file being written: calls_written() counts
 // the calls of the files committed, which are exactly those in the database. The index on
-// date and time is made when the output is closed, over all the calls. A number field
+// date and time is made when the output is closed, over all the calls. Calls are inserted
+// kRowsPerInsert at a time by one statement of that many rows. A number field
 // is stored as an integer, every other field as text in UTF-8 (the file's bytes taken as
 // Latin-1), an empty field as NULL. There is no standard output for a database.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,12 +19,15 @@
 #include "outputs/call_output.h"
 #include "outputs/field_selection.h"
 #include "outputs/sqlite_database.h"
+#include "outputs/sqlite_pending_rows.h"
 
 namespace kavu {
 
 class SqliteCallOutput : public CallOutput {
  public:
-  explicit SqliteCallOutput(const SelectedFields& selected) : selected_(selected) {}
+  static constexpr size_t kRowsPerInsert = 64;
+
+  explicit SqliteCallOutput(const SelectedFields& selected);
   ~SqliteCallOutput() override { Close(); }
 
   bool Open(const std::string& path) override;
@@ -36,8 +40,11 @@ class SqliteCallOutput : public CallOutput {
   int64_t calls_written() const override { return committed_calls_; }
 
  private:
-  // Binds the printed text of slot s to parameter p of the calls insert.
-  void BindField(int p, const CallFields& fields, FieldSlot s);
+  // Adds the printed text of slot s to the row being made, as its column holds it.
+  void AddField(const CallFields& fields, FieldSlot s);
+  // Inserts the pending rows: a full set with the statement of many rows, fewer one by one.
+  bool InsertPendingRows();
+  bool InsertRows(SqliteStatement& statement, size_t first_row, size_t rows);
   // After a failed statement: takes back the open transaction and writes nothing more.
   void Fail();
   // After a failure, once closed: leaves the database as the committed files made it, with
@@ -47,7 +54,9 @@ class SqliteCallOutput : public CallOutput {
   const SelectedFields selected_;
   std::string path_;
   SqliteDatabase db_;
-  SqliteStatement insert_call_;
+  SqliteStatement insert_calls_;  // kRowsPerInsert rows
+  SqliteStatement insert_call_;   // one row
+  SqlitePendingRows pending_;
   SqliteStatement insert_file_;
   bool failed_ = false;
   int64_t committed_calls_ = 0;
@@ -59,9 +68,6 @@ class SqliteCallOutput : public CallOutput {
   int64_t file_calls_ = 0;
   std::string first_call_time_;
   std::string last_call_time_;
-
-  // Room for the UTF-8 text of each slot whose bytes are above 0x7F.
-  std::array<std::array<char, 2 * CallFields::kSlotCapacity>, slot::kCount> wide_{};
 };
 
 }  // namespace kavu

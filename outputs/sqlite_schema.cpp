@@ -51,14 +51,21 @@ std::string ReplaceTablesSql(const SelectedFields& selected) {
 std::string IndexCallsSql(const SelectedFields& selected) {
   const std::string indexed = DateTimeColumns(selected);
   if (indexed.empty()) return {};
-  return "CREATE INDEX calls_date_time ON calls (" + indexed + ")";
+  // The sort that builds the index takes most of a large run's time; helper threads of the
+  // library's own share it.
+  return "PRAGMA threads = 4;\nCREATE INDEX calls_date_time ON calls (" + indexed + ")";
 }
 
-std::string InsertCallSql(const SelectedFields& selected) {
-  const std::span<const FieldSlot> slots = PrintedSlots(selected);
-  std::string sql = "INSERT INTO calls VALUES (";
-  for (size_t i = 0; i < slots.size(); ++i) sql += "?, ";
-  return sql + "?)";
+std::string InsertCallsSql(const SelectedFields& selected, size_t rows) {
+  std::string row = "(";
+  for (size_t i = 0; i < PrintedSlots(selected).size(); ++i) row += "?, ";
+  row += "?)";
+  std::string sql = "INSERT INTO calls VALUES ";
+  for (size_t r = 0; r < rows; ++r) {
+    if (r > 0) sql += ", ";
+    sql += row;
+  }
+  return sql;
 }
 
 std::string InsertFileSql() { return "INSERT INTO files VALUES (?, ?, ?, ?, ?)"; }

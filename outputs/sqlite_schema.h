@@ -7,6 +7,7 @@
 // Every text here is made of fixed words and the keys of the field table, never of input.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "outputs/field_selection.h"
@@ -18,12 +19,13 @@ std::string ReplaceTablesSql(const SelectedFields& selected);
 
 // Creates the index of calls on date and time, those of them that are selected; empty when
 // neither is. Made once the calls are in: building it at once is much faster than keeping
-// it up to date with every call of a file out of time order.
+// it up to date with every call of a file out of time order; its sort runs on up to four
+// threads.
 std::string IndexCallsSql(const SelectedFields& selected);
 
-// INSERT INTO calls: parameter i (1 .. n) is the i-th printed slot of the selection, and
-// parameter n + 1 the source file.
-std::string InsertCallSql(const SelectedFields& selected);
+// INSERT INTO calls of rows rows: parameter r * (n + 1) + i (i = 1 .. n) is the i-th printed
+// slot of the selection in row r (from 0), and parameter r * (n + 1) + n + 1 its source file.
+std::string InsertCallsSql(const SelectedFields& selected, size_t rows);
 
 // INSERT INTO files: path, size, records_written, first_call_time, last_call_time.
 std::string InsertFileSql();

@@ -72,6 +72,26 @@ TEST(CsvLines, AValueIsQuotedOnlyWhenItHoldsACommaAQuoteOrALineEnd) {
   }
 }
 
+// Of the control bytes only CR and LF make a value quoted, at each place of the eight-byte
+// words that the quoting check reads at a time; every other one, and DEL, stays bare.
+TEST(CsvLines, OfTheControlBytesOnlyALineEndIsQuotedAtEveryPlaceInAWord) {
+  constexpr size_t kLength = 17;  // two words and a byte
+  std::string bytes;
+  for (int b = 0; b < 0x20; ++b) bytes += static_cast<char>(b);
+  bytes += '\x7F';
+  for (const char byte : bytes) {
+    const bool quoted = byte == '\r' || byte == '\n';
+    for (size_t at = 0; at < kLength; ++at) {
+      std::string value(kLength, 'x');
+      value[at] = byte;
+      CallFields fields;
+      fields.SetText(slot::kOgTgp, value);
+      EXPECT_EQ(Row(fields, Fields({7})), quoted ? "\"" + value + "\"" : value)
+          << "byte " << static_cast<int>(byte) << " at " << at;
+    }
+  }
+}
+
 TEST(CsvLines, ValuesAreTrimmedOfSpacesAsInATextLine) {
   CallFields fields;
   fields.SetText(slot::kOgTgp, "  A,B ");

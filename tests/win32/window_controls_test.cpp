@@ -306,5 +306,23 @@ TEST(WindowDuringRun, ClicksThatReachTheRun) {
   EXPECT_EQ(driver.program_ends(), 0);
 }
 
+// The Traffic tab follows the Analyser's name: Draw scans that file, a new name discards the
+// picture.
+TEST(WindowTraffic, DrawsTheAnalysersFile) {
+  InputFolder work;
+  const std::string input = work.Write("IA.ICAMA", Calls(1, 90));
+  WindowDriver driver(work.path());
+  driver.SelectTab(1);
+  driver.SetText("txtAfile", input);
+  driver.SelectTab(3);
+  EXPECT_TRUE(IsWindowVisible(driver.Find("cmdDraw")));
+  EXPECT_NE(driver.Text("lblTrafficFile").find("IA.ICAMA"), std::string::npos);
+  driver.Click("cmdDraw");
+  EXPECT_NE(driver.Text("lblTrafficSummary"), "");
+  EXPECT_TRUE(IsWindowEnabled(driver.Find("cmdSavePng")));
+  driver.SetText("txtAfile", work.Path("other"));
+  EXPECT_FALSE(IsWindowEnabled(driver.Find("cmdSavePng")));
+}
+
 }  // namespace
 }  // namespace kavu::win32::test

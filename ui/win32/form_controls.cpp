@@ -69,8 +69,8 @@ Made HowToMake(const Control& control) {
   switch (control.kind) {
     case Kind::kGroupBox:
       return {WC_BUTTONW, kChild | BS_GROUPBOX, 0};
-    case Kind::kPanel:
-      return {WC_STATICW, kChild | SS_ETCHEDFRAME, 0};
+    case Kind::kPanel:  // its edge shows also under the title that overlaps it
+      return {WC_STATICW, (kChild & ~WS_CLIPSIBLINGS) | SS_ETCHEDFRAME, 0};
     case Kind::kLabel:
       // One line, centred in its box as the Qt window's layouts centre it; the About tab's
       // facts start at the top and wrap.
@@ -257,6 +257,18 @@ void FormControls::OrderForTab() {
     if (spec->kind == Kind::kGroupBox || spec->kind == Kind::kPanel ||
         spec->kind == Kind::kRectangle)
       SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void FormControls::HostPage(std::string_view page, HWND window) {
+  HWND placeholder = Find(page);
+  const Control* spec = Describe(placeholder);
+  for (HWND& held : pages_)
+    if (held == placeholder) held = window;
+  by_window_.erase(placeholder);
+  DestroyWindow(placeholder);
+  by_name_[spec->name] = window;
+  by_window_[window] = spec;
+  RaisePages();
 }
 
 HWND FormControls::Find(std::string_view name) const {

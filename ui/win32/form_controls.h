@@ -29,6 +29,9 @@ class FormControls {
   void Create(HWND window);
   // Places every control for dpi and gives each its font.
   void Place(int dpi);
+  // page's window is from now on window, a page made by another (the Traffic page); the
+  // placeholder made for it goes.
+  void HostPage(std::string_view page, HWND window);
 
   // The control named name; null when there is none.
   HWND Find(std::string_view name) const;

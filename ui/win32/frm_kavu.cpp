@@ -140,6 +140,9 @@ FrmKavu::~FrmKavu() {
 
 void FrmKavu::Build() {
   controls_.Create(hwnd_);
+  traffic_ = std::make_unique<TrafficPage>(hwnd_, controls_.PageBox(), controls_.TabOrigin(),
+                                           [this] { return WindowText(Find("txtAfile")); });
+  controls_.HostPage(form::kTrafficPage, traffic_->hwnd());
   drives_ = DriveList(Find("Drive1"));
   folders_ = FolderList(Find("Dir1"));
   files_ = FileList(Find("File1"));
@@ -170,7 +173,23 @@ void FrmKavu::SizeForDpi(int dpi) {
   SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   controls_.Place(dpi);
+  traffic_->Place(controls_.PageBox(), controls_.TabOrigin());
+  SendMessageW(traffic_->hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(controls_.window_font()),
+               TRUE);
   status_.ShowElided();
+}
+
+HWND FrmKavu::Find(std::string_view name) const {
+  if (HWND control = controls_.Find(name)) return control;
+  if (traffic_ == nullptr) return nullptr;
+  const std::pair<std::string_view, HWND> page_controls[] = {
+      {"lblTrafficFile", traffic_->file_label()}, {"cmdDraw", traffic_->draw_button()},
+      {"cmdSavePng", traffic_->save_button()},    {"pbrTraffic", traffic_->progress()},
+      {"lstGaps", traffic_->gaps()},              {"lblTrafficSummary", traffic_->summary()},
+  };
+  for (const auto& [named, control] : page_controls)
+    if (named == name) return control;
+  return nullptr;
 }
 
 void FrmKavu::Show(int how) {
@@ -321,6 +340,7 @@ void FrmKavu::OnCommand(int id, int code, HWND control) {
     if (name == "Command3") return OnBrowseClicked();
   }
   if (name == "Drive1" && code == CBN_SELCHANGE) return OnDriveChanged();
+  if (name == "txtAfile" && code == EN_CHANGE) return traffic_->FileNameChanged();
   if (name == "Dir1" && code == LBN_DBLCLK) return OnFolderActivated();
 }
 

@@ -18,6 +18,7 @@
 #include "ui/win32/folder_list.h"
 #include "ui/win32/form_controls.h"
 #include "ui/win32/status_line.h"
+#include "ui/win32/traffic_page.h"
 #include "ui/win32/window_services.h"
 
 namespace kavu::win32 {
@@ -30,8 +31,10 @@ class FrmKavu {
   FrmKavu& operator=(const FrmKavu&) = delete;
 
   HWND hwnd() const { return hwnd_; }
-  // The control named as in the form table (`cmdGO`, `chkOpt_3`, ...); null when none.
-  HWND Find(std::string_view name) const { return controls_.Find(name); }
+  // The control named as in the form table (`cmdGO`, `chkOpt_3`, `cmdDraw`, ...); null when
+  // none.
+  HWND Find(std::string_view name) const;
+  TrafficPage& traffic() { return *traffic_; }
   Program& program() { return *program_; }
   const StatusLine& status() const { return status_; }
   const FolderList& folders() const { return folders_; }
@@ -83,6 +86,7 @@ class FrmKavu {
   FolderList folders_;
   FileList files_;
   StatusLine status_;
+  std::unique_ptr<TrafficPage> traffic_;
   std::unique_ptr<WindowServices> services_;
   std::unique_ptr<Program> program_;
   std::string dialog_name_;  // the Browse dialog's file name: the last one confirmed
