@@ -116,6 +116,33 @@ TEST(WindowStart, BoxesAreTheFormsTwipsAtTheWindowsDpi) {
   EXPECT_GE(window.top, work_area.top);
 }
 
+// Moved to a display of another density, the window and its controls take that density's
+// pixels for the same twips, and the window stays on the screen. (Densities whose window fits
+// the test's screen.)
+TEST(WindowStart, AChangeOfDpiScalesTheBoxes) {
+  InputFolder work;
+  WindowDriver driver(work.path());
+  for (int dpi : {120, 144, 96}) {
+    RECT suggested = {-4000, -4000, -3000, -3000};  // off the screen
+    SendMessageW(driver.window().hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    RECT client{};
+    GetClientRect(driver.window().hwnd(), &client);
+    EXPECT_EQ(client.right, form::TwipsToPixels(8505, dpi)) << dpi;
+    EXPECT_EQ(client.bottom, form::TwipsToPixels(5865, dpi)) << dpi;
+    RECT button{};
+    GetClientRect(driver.Find("cmdGO"), &button);
+    EXPECT_EQ(button.right, form::TwipsToPixels(2640 + 1335, dpi) - form::TwipsToPixels(2640, dpi))
+        << dpi;
+    RECT window{};
+    GetWindowRect(driver.window().hwnd(), &window);
+    RECT work_area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work_area, 0);
+    EXPECT_GE(window.left, work_area.left) << dpi;
+    EXPECT_GE(window.top, work_area.top) << dpi;
+  }
+}
+
 TEST(WindowKeys, TabFollowsTheFormsOrderOnEachPage) {
   InputFolder work;
   work.Write("IA.ICAMA", Calls(1, 3));
@@ -154,6 +181,27 @@ TEST(WindowKeys, ReturnClicksTheFocusedButton) {
   driver.SelectTab(0);
   driver.PressKey(driver.Find("cmdEND"), VK_RETURN);
   EXPECT_EQ(driver.program_ends(), 1);  // Cancel while idle ends the program
+}
+
+// Alt with a button's first letter clicks it: Alt+E Extract, Alt+A Analyse.
+TEST(WindowKeys, AltAcceleratorsClickTheirButtons) {
+  InputFolder work;
+  WindowDriver driver(work.path());
+  driver.SetText("txtOF", "");
+  SetFocus(driver.Find("Drive1"));
+  MSG alt_e{driver.Find("Drive1"), WM_SYSCHAR, 'e', static_cast<LPARAM>(1) << 29, 0, {}};
+  driver.window().Dispatch(alt_e);
+  driver.window().PumpMessages();
+  ASSERT_EQ(driver.boxes().size(), 1u);
+  EXPECT_EQ(driver.boxes()[0].text, "Please Enter a Valid Output File Name");
+
+  driver.SelectTab(1);
+  driver.SetText("txtAfile", "");
+  SetFocus(driver.Find("txtAfile"));
+  MSG alt_a{driver.Find("txtAfile"), WM_SYSCHAR, 'a', static_cast<LPARAM>(1) << 29, 0, {}};
+  driver.window().Dispatch(alt_a);
+  driver.window().PumpMessages();
+  EXPECT_EQ(driver.boxes().size(), 2u);  // the analyser's message about an empty name
 }
 
 TEST(WindowMessages, ExtractWithoutASelectedFile) {

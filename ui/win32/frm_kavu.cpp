@@ -169,9 +169,19 @@ void FrmKavu::SizeForDpi(int dpi) {
   dpi_ = dpi;
   const form::Box box = form::FindControl(form::FrmKavuForm(), form::kWindowName)->box;
   RECT frame = {0, 0, form::TwipsToPixels(box.width, dpi), form::TwipsToPixels(box.height, dpi)};
+  const SIZE client = {frame.right, frame.bottom};
   AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, WS_EX_CONTROLPARENT, static_cast<UINT>(dpi));
   SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The frame the system draws may differ from the one computed (its metrics at another
+  // DPI): the client area is what must be the form's size.
+  RECT shown{}, outer{};
+  GetClientRect(hwnd_, &shown);
+  GetWindowRect(hwnd_, &outer);
+  if (shown.right != client.cx || shown.bottom != client.cy)
+    SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left + client.cx - shown.right,
+                 outer.bottom - outer.top + client.cy - shown.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   controls_.Place(dpi);
   traffic_->Place(controls_.PageBox(), controls_.TabOrigin());
   SendMessageW(traffic_->hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(controls_.window_font()),
