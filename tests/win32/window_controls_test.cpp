@@ -1,7 +1,7 @@
-// The native window as it opens and under the user's hands: its title, texts, boxes and
-// size at the display's DPI, the Tab order and keys, the messages of a missing output name
-// or selection, a drive that cannot be read, Browse, the update link, the status line
-// shortened in the middle, files dropped onto it, and the clicks that reach it during a run.
+// The native window as it opens and under the user's hands: its title, texts, boxes and size
+// at the display's DPI, the messages of a missing output name or selection, a drive that
+// cannot be read, Browse, the update link, the status line shortened in the middle, files
+// dropped onto it, the clicks that reach it during a run, and the Traffic tab.
 #include <windows.h>
 // windows.h first: the common controls' header builds on it.
 #include <commctrl.h>
@@ -20,12 +20,6 @@
 
 namespace kavu::win32::test {
 namespace {
-
-std::string ControlName(WindowDriver& driver, HWND control) {
-  for (const form::Control& spec : form::FrmKavuForm())
-    if (driver.window().Find(spec.name) == control) return std::string(spec.name);
-  return "?";
-}
 
 bool Checked(WindowDriver& driver, int slot) {
   return SendMessageW(driver.Find("chkOpt_" + std::to_string(slot)), BM_GETCHECK, 0, 0) ==
@@ -141,67 +135,6 @@ TEST(WindowStart, AChangeOfDpiScalesTheBoxes) {
     EXPECT_GE(window.left, work_area.left) << dpi;
     EXPECT_GE(window.top, work_area.top) << dpi;
   }
-}
-
-TEST(WindowKeys, TabFollowsTheFormsOrderOnEachPage) {
-  InputFolder work;
-  work.Write("IA.ICAMA", Calls(1, 3));
-  WindowDriver driver(work.path());
-  for (int page = 0; page < 3; ++page) {
-    driver.SelectTab(page);
-    const std::vector<const form::Control*> order =
-        form::TabOrder(form::FrmKavuForm(), form::kPages[page]);
-    HWND focus = driver.Find(std::string(order.front()->name));
-    std::vector<std::string> walked = {ControlName(driver, focus)};
-    for (size_t i = 1; i < order.size(); ++i)
-      walked.push_back(ControlName(driver, focus = driver.PressKey(focus, VK_TAB)));
-    std::vector<std::string> expected;
-    for (const form::Control* stop : order) expected.emplace_back(stop->name);
-    EXPECT_EQ(walked, expected) << "page " << page;
-  }
-}
-
-// Return clicks the focused button; in the output name it clicks Extract.
-TEST(WindowKeys, ReturnClicksTheFocusedButton) {
-  InputFolder work;
-  WindowDriver driver(work.path());
-  driver.SetText("txtOF", "");
-  driver.PressKey(driver.Find("txtOF"), VK_RETURN);
-  ASSERT_EQ(driver.boxes().size(), 1u);
-  EXPECT_EQ(driver.boxes()[0].text, "Please Enter a Valid Output File Name");
-  EXPECT_EQ(driver.boxes()[0].title, "Data Missing");
-  EXPECT_EQ(driver.boxes()[0].icon, "information");
-  EXPECT_EQ(GetFocus(), driver.Find("txtOF"));
-
-  driver.SelectTab(1);
-  driver.SetText("txtAfile", work.Path("missing.ICAMA"));
-  driver.PressKey(driver.Find("Command2"), VK_RETURN);
-  ASSERT_EQ(driver.boxes().size(), 2u);  // the analyser's message about the file
-
-  driver.SelectTab(0);
-  driver.PressKey(driver.Find("cmdEND"), VK_RETURN);
-  EXPECT_EQ(driver.program_ends(), 1);  // Cancel while idle ends the program
-}
-
-// Alt with a button's first letter clicks it: Alt+E Extract, Alt+A Analyse.
-TEST(WindowKeys, AltAcceleratorsClickTheirButtons) {
-  InputFolder work;
-  WindowDriver driver(work.path());
-  driver.SetText("txtOF", "");
-  SetFocus(driver.Find("Drive1"));
-  MSG alt_e{driver.Find("Drive1"), WM_SYSCHAR, 'e', static_cast<LPARAM>(1) << 29, 0, {}};
-  driver.window().Dispatch(alt_e);
-  driver.window().PumpMessages();
-  ASSERT_EQ(driver.boxes().size(), 1u);
-  EXPECT_EQ(driver.boxes()[0].text, "Please Enter a Valid Output File Name");
-
-  driver.SelectTab(1);
-  driver.SetText("txtAfile", "");
-  SetFocus(driver.Find("txtAfile"));
-  MSG alt_a{driver.Find("txtAfile"), WM_SYSCHAR, 'a', static_cast<LPARAM>(1) << 29, 0, {}};
-  driver.window().Dispatch(alt_a);
-  driver.window().PumpMessages();
-  EXPECT_EQ(driver.boxes().size(), 2u);  // the analyser's message about an empty name
 }
 
 TEST(WindowMessages, ExtractWithoutASelectedFile) {

@@ -209,6 +209,8 @@ void WindowDriver::DropFiles(const std::string& name, const std::vector<std::str
 }
 
 HWND WindowDriver::PressKey(HWND focus, WPARAM key) {
+  SetForegroundWindow(window_->hwnd());
+  SetActiveWindow(window_->hwnd());
   SetFocus(focus);
   MSG message{};
   message.hwnd = focus;
