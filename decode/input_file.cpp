@@ -96,6 +96,11 @@ bool InputFile::ReadWhole(int64_t got, size_t want) {
   return false;
 }
 
+bool InputFile::StillWhole() {
+  if (!read_failed_ && file_.CurrentSize() < size_) read_failed_ = true;
+  return !read_failed_;
+}
+
 void InputFile::StartReadAhead(int64_t first) {
   if (first > size_) return;
   // Chunks of whole pages are read from a page boundary on (the bytes before first again),

@@ -55,6 +55,10 @@ class InputFile {
   // True once a read failed: the system failed to read, or the file had become shorter than
   // size(). From then on no position inside the file holds a byte.
   bool read_failed() const { return read_failed_; }
+  // True while the file still holds size() bytes; once it does not, a read failure as above.
+  // For a reader that takes bytes read long before (by threads of its own) and counts only
+  // those that were the file's when it takes them.
+  bool StillWhole();
 
   // Bytes fetched by one read-ahead. Takes effect at the next fetch. REQUIRES: bytes >= 1.
   void set_chunk_size(size_t bytes);

@@ -3,7 +3,8 @@
 # kavu-cli on the sample file (extracted into a temporary root), the desktop entry and the
 # AppStream metadata (validators, and what they point at), the manual pages (rendered with
 # warnings as failures, an entry for every option of --help), the bash completion (loaded from
-# the package by bash-completion's own loader, then asked for completions) and lintian.
+# the package by bash-completion's own loader, then asked for completions) and lintian; then
+# python3-kavu, made beside it: its control fields, its files, import kavu from them, lintian.
 # Prints one line per check; exit status 1 when one fails.
 #
 #   tests/packaging/check_package.sh [DEB]    (default: the package that scripts/package makes)
@@ -187,14 +188,39 @@ check_completion() {
   done
 }
 
+# check_lintian [DEB]: lintian finds no error and no warning in DEB (default: kavu's).
 check_lintian() {
-  local report
-  if report=$(lintian --fail-on error,warning "$deb" 2> >(grep -v 'with root privileges' >&2)); then
-    pass "lintian: no error, no warning"
+  local report package=${1:-$deb}
+  if report=$(lintian --fail-on error,warning "$package" 2> >(grep -v 'with root privileges' >&2)); then
+    pass "lintian: no error, no warning in $(basename "$package")"
   else
-    fail "lintian"
+    fail "lintian $(basename "$package")"
   fi
   [ -z "$report" ] || printf '      %s\n' "${report//$'\n'/$'\n'      }"
+}
+
+# The second package of the same CPack run: the Python module, imported from its files.
+check_python_package() {
+  local python_deb listed path module_root sample=$PWD/samples/IA.ICAMA
+  python_deb=$(dirname "$deb")/python3-kavu_$(dpkg-deb -f "$deb" Version)_amd64.deb
+  check "python3-kavu is made beside kavu" test -f "$python_deb" || return 0
+  same "python3-kavu: package name" python3-kavu "$(dpkg-deb -f "$python_deb" Package)"
+  check "python3-kavu: Depends names Python 3, numpy and pandas" \
+    grep -qE '^python3 .*python3-numpy, python3-pandas' <<<"$(dpkg-deb -f "$python_deb" Depends)"
+  listed=$(dpkg-deb -c "$python_deb" | awk '{print $NF}')
+  module_root=usr/lib/python3/dist-packages
+  for path in $module_root/kavu/__init__.py $module_root/kavu/dask.py \
+    usr/share/doc/python3-kavu/copyright usr/share/doc/python3-kavu/changelog.gz; do
+    check "python3-kavu lists $path" grep -qxF "./$path" <<<"$listed"
+  done
+  check "python3-kavu lists the compiled module" \
+    grep -qE "^\./$module_root/kavu/_kavu\.cpython-.*\.so\$" <<<"$listed"
+  mkdir "$root/python3-kavu"
+  dpkg-deb -x "$python_deb" "$root/python3-kavu"
+  same "import kavu from the package reads the sample's 35 calls" 35 \
+    "$(cd "$root" && PYTHONPATH="$root/python3-kavu/$module_root" /usr/bin/python3 -c \
+      "import kavu; print(len(kavu.read_calls('$sample')))" 2>&1)"
+  check_lintian "$python_deb"
 }
 
 check_control_fields
@@ -205,6 +231,7 @@ check_metainfo
 check_manual_pages
 check_completion
 check_lintian
+check_python_package
 
 if [ "$failures" -gt 0 ]; then
   echo "package checks: $failures failed" >&2
