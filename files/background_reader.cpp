@@ -9,7 +9,7 @@ bool BackgroundReader::Start(int64_t offset, uint8_t* out, size_t size) {
     stopping_ = false;
     try {
       for (int i = 0; i < kThreads; ++i) threads_.emplace_back(&BackgroundReader::Run, this);
-    } catch (const std::system_error&) {  // fewer threads to spare: the ones started read
+    } catch (const std::system_error&) {   // fewer threads to spare: the ones started read
       if (threads_.empty()) return false;  // none: the owner reads itself
     }
   }
