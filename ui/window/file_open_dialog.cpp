@@ -59,6 +59,8 @@ FileOpenDialog::FileOpenDialog(const QString& filter, const QString& start_name,
   const QFileInfo start(start_name);
   folders_->SetPath(start_name.isEmpty() || start.isRelative() ? WorkingFolder() : start.path());
   name_->setText(start.fileName());
+  const QList<QListWidgetItem*> start_entry = files_->findItems(start.fileName(), Qt::MatchExactly);
+  if (!start_entry.isEmpty()) files_->setCurrentItem(start_entry.front());
 }
 
 QString FileOpenDialog::chosen() const {
@@ -70,7 +72,8 @@ void FileOpenDialog::ShowSelectedName() {
   const QList<QByteArray> selected = files_->SelectedFileNames();
   if (selected.isEmpty()) return;
   const QByteArray& bytes = selected.front();
-  name_->setText(FromCoreText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
+  name_->setText(
+      FromCoreText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
 }
 
 void FileOpenDialog::Open() {
