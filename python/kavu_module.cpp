@@ -163,7 +163,8 @@ PyCallStream OpenStream(const std::vector<std::string>& paths, const std::string
                         block_calls};
   {
     py::gil_scoped_release released;
-    request.files = ExpandInputFolders(paths, recursive);
+    request.inputs = ExpandInputFolders(paths, recursive);
+    request.recursive = recursive;
   }
   return PyCallStream(std::move(request));
 }
@@ -196,7 +197,7 @@ py::list ExpandPaths(const std::vector<std::string>& paths, bool recursive) {
   std::vector<std::string> files;
   {
     py::gil_scoped_release released;
-    files = ExpandInputFolders(paths, recursive);
+    files = ExpandInputFolders(paths, recursive).files;
   }
   py::list list;
   for (const std::string& file : files) list.append(FromBytes(file));

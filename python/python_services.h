@@ -46,7 +46,7 @@ class PythonServices : public InteractionServices {
   Answer ShowMessage(std::string_view text, MessageStyle style, std::string_view title) override;
   int GetProgressMax(ProgressBar bar) override { return DefaultProgressMax(bar); }
   void SetProgressValue(ProgressBar, double) override {}
-  void SetStatusText(std::string_view text) override { status_ = text; }
+  void SetStatusText(std::string_view) override {}
   void SetReportText(int cell, std::string_view text) override { report_[cell] = text; }
   void RefreshReport(int) override {}
   void PumpEvents() override {}
@@ -64,7 +64,6 @@ class PythonServices : public InteractionServices {
   const OnInvalid on_invalid_;
   const MessageSink sink_;
   std::atomic<bool> cancel_requested_ = false;
-  std::string status_;  // the run's status line: the file being extracted
   std::string report_[kReportCellCount];
 };
 
