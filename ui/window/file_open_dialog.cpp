@@ -5,23 +5,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <filesystem>
-#include <system_error>
-
-#include "files/utf8_path.h"
 #include "ui/window/file_name_encoding.h"
+#include "ui/window/folder_entries.h"
 
 namespace kavu::window {
-
-namespace {
-
-QString WorkingFolder() {
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  return error ? QDir::currentPath() : FromCoreText(Utf8FromPath(folder));
-}
-
-}  // namespace
 
 FileOpenDialog::FileOpenDialog(const QString& filter, const QString& start_name, QWidget* parent)
     : QDialog(parent) {
