@@ -25,7 +25,7 @@ constexpr Fact kFacts[] = {
     {"Label17", "Copyright", "Label22", "ORVAN"},
     {"Label18", "Description", "Label23",
      "Call Data Extractor From the binary data file copied from EWSD Switch"},
-    {"Label2", "Date of Release", "Label3", "30 Sep 2008"},
+    {"Label2", "Date of Release", "Label3", KAVU_RELEASE_DATE_TEXT},
 };
 
 constexpr int kPictureSide = 112;
