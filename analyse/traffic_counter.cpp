@@ -9,14 +9,14 @@ namespace {
 
 constexpr int kLevelCount = static_cast<int>(std::size(kTrafficBuckets));
 
+static_assert(StartReorder::kWindowSeconds > Seconds(TrafficBucket::k1Day),
+              "a late start lies a window before a later start, so in another bucket");
+
 int LevelOf(TrafficBucket bucket) {
   return static_cast<int>(
       std::find(std::begin(kTrafficBuckets), std::end(kTrafficBuckets), bucket) -
       std::begin(kTrafficBuckets));
 }
-
-// Division that rounds towards minus infinity, so that bucket indices stay aligned below 0.
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 
 }  // namespace
 
@@ -25,27 +25,63 @@ TrafficCounter::TrafficCounter(std::optional<TrafficBucket> given)
       level_(given ? LevelOf(*given) : 0),
       width_(Seconds(kTrafficBuckets[level_])) {}
 
-// Cells cover the time ranges in order, so every start of `later` comes after every start of
-// `into`: the time between them is into's latest to later's earliest.
+void TrafficCounter::Cell::Place(int64_t second) {
+  placed = true;
+  earliest = latest = quiet_from = second;
+  quiet_seconds = 0;
+}
+
+void TrafficCounter::Cell::Consider(int64_t from, int64_t to) {
+  if (to - from <= quiet_seconds) return;
+  quiet_from = from;
+  quiet_seconds = to - from;
+}
+
+// Cells cover the time ranges in order, and every start still held comes after every start
+// placed, so nothing lies between into's latest placed start and later's earliest.
 void TrafficCounter::Merge(Cell& into, const Cell& later) {
-  if (later.calls == 0) return;
-  if (into.calls == 0) {
-    into = later;
-    return;
-  }
-  const int64_t between = later.earliest - into.latest;
-  if (between > into.quiet_seconds) {
-    into.quiet_seconds = between;
-    into.quiet_from = into.latest;
-  }
-  if (later.quiet_seconds > into.quiet_seconds) {
-    into.quiet_seconds = later.quiet_seconds;
-    into.quiet_from = later.quiet_from;
-  }
   into.calls += later.calls;
   into.duration += later.duration;
-  into.latest = into.newest = later.latest;
-  into.in_order = into.in_order && later.in_order;
+  if (!later.placed) return;
+  if (!into.placed) {
+    const int64_t calls = into.calls, duration = into.duration;
+    into = later;
+    into.calls = calls;
+    into.duration = duration;
+    return;
+  }
+  into.Consider(into.latest, later.earliest);
+  into.Consider(later.quiet_from, later.quiet_from + later.quiet_seconds);
+  into.unsure_seconds = std::max(into.unsure_seconds, later.unsure_seconds);
+  into.latest = later.latest;
+}
+
+void TrafficCounter::Ordered(int64_t second) {
+  Cell& cell = PlacedCellOf(second);
+  if (!cell.placed) return cell.Place(second);
+  cell.Consider(cell.latest, second);
+  cell.latest = second;
+}
+
+// A start before, after or outside the cell's longest quiet time leaves it the longest; one
+// inside it splits it into two times that are known, but a time the cell had that was
+// shorter than it and that the start may also have split is now known only to be shorter.
+void TrafficCounter::Late(int64_t second) {
+  Cell& cell = PlacedCellOf(second);
+  if (!cell.placed) return cell.Place(second);
+  if (second < cell.earliest) {
+    cell.Consider(second, cell.earliest);
+    cell.earliest = second;
+  } else if (second > cell.latest) {
+    cell.Consider(cell.latest, second);
+    cell.latest = second;
+  } else if (second > cell.quiet_from && second < cell.quiet_from + cell.quiet_seconds) {
+    const int64_t from = cell.quiet_from, to = cell.quiet_from + cell.quiet_seconds;
+    cell.unsure_seconds = std::max(cell.unsure_seconds, cell.quiet_seconds);
+    cell.quiet_seconds = 0;
+    cell.Consider(from, second);
+    cell.Consider(second, to);
+  }
 }
 
 TrafficCounter::Cell& TrafficCounter::CellOf(int64_t index) {
@@ -92,24 +128,14 @@ bool TrafficCounter::Add(int64_t second, int64_t duration) {
   Cell& cell = CellOf(index);
   first_ = std::min(first_, index);
   last_ = std::max(last_, index);
-  if (cell.calls == 0) {
-    cell.earliest = cell.latest = cell.newest = cell.quiet_from = second;
-  } else if (second >= cell.newest) {
-    if (second - cell.newest > cell.quiet_seconds) {
-      cell.quiet_seconds = second - cell.newest;
-      cell.quiet_from = cell.newest;
-    }
-    cell.newest = cell.latest = second;
-  } else {
-    cell.in_order = false;
-    cell.earliest = std::min(cell.earliest, second);
-  }
   ++cell.calls;
   cell.duration += duration;
+  reorder_.Add(second, *this);
   return true;
 }
 
-void TrafficCounter::Report(TrafficReport& report) const {
+void TrafficCounter::Report(TrafficReport& report) {
+  reorder_.Flush(*this);
   report.bucket = kTrafficBuckets[level_];
   report.counts.clear();
   report.gaps.clear();
@@ -120,6 +146,7 @@ void TrafficCounter::Report(TrafficReport& report) const {
   bool in_gap = false;
   int64_t empty_from = 0;  // while in_gap: the run's first empty cell
   int64_t calls = 0;
+  int64_t unsure = 0;  // the longest a quiet time split unseen may have been
   std::optional<QuietTime> longest;
   auto consider = [&longest](int64_t from, int64_t to) {
     if (!longest || to - from > longest->seconds()) longest = QuietTime{from, to};
@@ -139,6 +166,7 @@ void TrafficCounter::Report(TrafficReport& report) const {
     }
     if (previous != nullptr) consider(previous->latest, cell.earliest);
     if (cell.calls >= 2) consider(cell.quiet_from, cell.quiet_from + cell.quiet_seconds);
+    unsure = std::max(unsure, cell.unsure_seconds);
     calls += cell.calls;
     previous = &cell;
   }
@@ -146,11 +174,7 @@ void TrafficCounter::Report(TrafficReport& report) const {
   report.last_call = previous->latest;
   if (calls < 2) return;
   report.longest_quiet = longest;
-  for (int64_t i = first_; i <= last_; ++i) {
-    const Cell& cell = cells_[static_cast<size_t>(i - base_)];
-    if (!cell.in_order && cell.latest - cell.earliest > longest->seconds())
-      report.longest_quiet_exact = false;
-  }
+  report.longest_quiet_exact = unsure <= longest->seconds();
 }
 
 }  // namespace kavu

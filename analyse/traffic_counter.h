@@ -4,15 +4,20 @@
 // buckets, merges its buckets into the next size up (every size divides the next, so merging
 // is exact); with a given bucket it keeps that size.
 //
-// Besides calls and durations, each bucket keeps its earliest and latest start and the longest
-// time between two starts inside it, so that the longest quiet time of the whole file is
-// exact whenever the calls of each bucket come in time order.
+// Calls and durations are counted as they come. The starts go through a StartReorder, which
+// hands them on in time order; from those each bucket keeps its earliest and latest start
+// and the longest time between two starts that follow each other inside it, so that the
+// longest quiet time of the whole file is exact. A start that comes too late for the order
+// (more than the reorder window before a later one) is still placed exactly when it lies
+// before, after or outside its bucket's longest quiet time; one inside it splits it, and
+// that bucket's quiet time is then known only to be at most the time it split.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "analyse/start_reorder.h"
 #include "analyse/traffic_scan.h"
 #include "analyse/traffic_time.h"
 
@@ -27,21 +32,40 @@ class TrafficCounter {
   // counts nothing, when a given bucket would need more than kMaxGivenBars buckets.
   bool Add(int64_t second, int64_t duration);
 
-  // Fills report's bucket, counts, gaps, first and last call and longest quiet time.
-  void Report(TrafficReport& report) const;
+  // Hands on the starts still held, then fills report's bucket, counts, gaps, first and last
+  // call and longest quiet time. Calls added after it are counted as before.
+  void Report(TrafficReport& report);
 
  private:
+  friend class StartReorder;  // hands the starts on through Ordered and Late
+
   struct Cell {
     int64_t calls = 0;
     int64_t duration = 0;
+    bool placed = false;  // some start of the cell was handed on: the fields below are set
     int64_t earliest = 0;
     int64_t latest = 0;
-    int64_t newest = 0;  // the start that came last
+    // The longest time known between two starts of the cell that follow each other in time.
     int64_t quiet_from = 0;
-    int64_t quiet_seconds = 0;  // the longest time between two starts inside the cell
-    bool in_order = true;       // every start came no earlier than the one before it
+    int64_t quiet_seconds = 0;
+    // At least as long as any time between two starts of the cell that a late start may
+    // have split unseen; 0 while no late start has split one.
+    int64_t unsure_seconds = 0;
+
+    void Place(int64_t second);
+    void Consider(int64_t from, int64_t to);
   };
   static void Merge(Cell& into, const Cell& later);
+
+  // The StartReorder's hand-over: starts in time order, and starts too late for it.
+  void Ordered(int64_t second);
+  void Late(int64_t second);
+  Cell& PlacedCellOf(int64_t second) {
+    return cells_[static_cast<size_t>(FloorDiv(second, width_) - base_)];
+  }
+  static int64_t FloorDiv(int64_t a, int64_t b) {  // rounds towards minus infinity
+    return a / b - (a % b != 0 && (a < 0) != (b < 0));
+  }
 
   int64_t Span() const { return last_ - first_ + 1; }
   Cell& CellOf(int64_t index);
@@ -53,6 +77,7 @@ class TrafficCounter {
   std::vector<Cell> cells_;
   int64_t base_ = 0;               // the bucket index of cells_[0]
   int64_t first_ = 0, last_ = -1;  // the bucket indices that hold calls, both included
+  StartReorder reorder_;
 };
 
 }  // namespace kavu

@@ -71,8 +71,10 @@ struct TrafficReport {
   std::vector<TrafficCount> counts;
   std::vector<TrafficGap> gaps;
   std::optional<QuietTime> longest_quiet;  // none with fewer than two calls
-  // False when calls of one bucket came out of time order: a quiet time inside such a bucket
-  // (shorter than the bucket) may then be missed by longest_quiet.
+  // Calls out of time order count as in time order. False only when a call came so late (a
+  // reorder window, StartReorder, after a later one) that it split a time between two calls
+  // that may have been the longest: longest_quiet is then the longest known, and the longest
+  // time without a call may be longer.
   bool longest_quiet_exact = true;
 
   int64_t first_call = 0;  // the earliest and the latest call start, when there are calls

@@ -11,10 +11,10 @@
 #include "decode/record_decoder.h"
 #include "decode/record_scanner.h"
 #include "extract/extraction_bar.h"
-#include "extract/field_selection.h"
-#include "extract/output_file.h"
-#include "extract/record_line.h"
 #include "interaction/interaction_services.h"
+#include "outputs/field_selection.h"
+#include "outputs/output_file.h"
+#include "outputs/record_line.h"
 #include "tests/fixtures/silent_services.h"
 #include "tools/billing_generator.h"
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "extract/print_options.h"
+#include "outputs/print_options.h"
 #include "tests/window/window_harness.h"
 
 using namespace kavu;

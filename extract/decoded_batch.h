@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "decode/record_scanner.h"
-#include "extract/record_line.h"
+#include "outputs/record_line.h"
 
 namespace kavu {
 

@@ -7,8 +7,8 @@
 #include "decode/record_decoder.h"
 #include "extract/output_clash.h"
 #include "extract/parallel_decoder.h"
-#include "extract/record_line.h"
 #include "interaction/record_rejection.h"
+#include "outputs/record_line.h"
 
 namespace kavu {
 

@@ -24,16 +24,16 @@
 #include "decode/call_fields.h"
 #include "decode/record_scanner.h"
 #include "decode/verdict.h"
-#include "extract/call_filter.h"
-#include "extract/call_output.h"
 #include "extract/decoded_batch.h"
 #include "extract/extraction_bar.h"
-#include "extract/field_selection.h"
-#include "extract/line_number_text.h"
-#include "extract/output_file.h"
-#include "extract/output_format.h"
 #include "extract/parallel_decoder.h"
 #include "interaction/interaction_services.h"
+#include "outputs/call_filter.h"
+#include "outputs/call_output.h"
+#include "outputs/field_selection.h"
+#include "outputs/line_number_text.h"
+#include "outputs/output_file.h"
+#include "outputs/output_format.h"
 
 namespace kavu {
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "extract/output_file.h"
 #include "files/file_identity.h"
 #include "files/utf8_path.h"
+#include "outputs/output_file.h"
 
 namespace kavu {
 

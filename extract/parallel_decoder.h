@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "extract/decoded_batch.h"
-#include "extract/field_selection.h"
+#include "outputs/field_selection.h"
 
 namespace kavu {
 

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "extract/field_selection.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/memory_file.h"
 #include "interaction/interaction_services.h"
+#include "outputs/field_selection.h"
 #include "program/program.h"
 
 namespace kavu::fuzz {

@@ -15,12 +15,12 @@
 
 #include "decode/call_fields.h"
 #include "decode/record_scanner.h"
-#include "extract/call_filter.h"
 #include "extract/extraction_bar.h"
-#include "extract/field_selection.h"
-#include "extract/output_format.h"
 #include "extract/parallel_decoder.h"
 #include "interaction/interaction_services.h"
+#include "outputs/call_filter.h"
+#include "outputs/field_selection.h"
+#include "outputs/output_format.h"
 
 namespace kavu {
 

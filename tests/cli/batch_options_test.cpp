@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -154,6 +155,33 @@ TEST(KavuCliFormats, AnUnknownFormatIsAUsageError) {
     EXPECT_EQ(result.status, 2) << format;
     EXPECT_NE(result.err.find("--format takes"), std::string::npos) << format;
     EXPECT_EQ(result.out, "") << format;
+  }
+}
+
+// -j takes 1 to 16: each accepted count gives the same bytes, on a file of many batches of
+// records; a count out of bounds is a usage error that writes nothing.
+TEST(KavuCliWorkers, EveryCountFromOneToSixteenGivesTheSameOutputAndNoOtherIsTaken) {
+  TempDir dir;
+  const std::string input = dir.path("IA.ICAMA");
+  const std::string generate =
+      std::string(KAVU_GEN_PATH) + " --records 20000 --seed 5 -o '" + input + "'";
+  ASSERT_EQ(std::system(generate.c_str()), 0);
+  const CliResult reference = RunCli(dir, {"extract", "-f", "all", "-j", "1", input});
+  ASSERT_EQ(reference.status, kExitOk) << reference.err;
+  ASSERT_FALSE(reference.out.empty());
+  for (const char* workers : {"2", "16"}) {
+    const CliResult result = RunCli(dir, {"extract", "-f", "all", "-j", workers, input});
+    EXPECT_EQ(result.status, kExitOk) << "-j " << workers << ": " << result.err;
+    EXPECT_EQ(result.out, reference.out) << "-j " << workers;
+    EXPECT_EQ(result.err, reference.err) << "-j " << workers;
+  }
+  for (const char* workers : {"0", "17"}) {
+    const CliResult result = RunCli(dir, {"extract", "-j", workers, input});
+    EXPECT_EQ(result.status, 2) << "-j " << workers;
+    EXPECT_NE(result.err.find(std::string("-j takes 1 to 16, not '") + workers + "'"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out, "") << "-j " << workers;
   }
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "extract/field_selection.h"
+#include "outputs/field_selection.h"
 #include "program/program.h"
 #include "tests/fixtures/billing_bytes.h"
 #include "tests/fixtures/scripted_services.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "extract/line_number_text.h"
+#include "outputs/line_number_text.h"
 
 namespace kavu {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "extract/field_selection.h"
-#include "extract/record_line.h"
+#include "outputs/field_selection.h"
+#include "outputs/record_line.h"
 #include "tests/extract/extraction_fixture.h"
 
 namespace kavu {

@@ -1,6 +1,6 @@
 // Filters: time bounds at their edges, number prefixes, what a bound accepts, and a filtered
 // run that numbers and counts only the calls it writes.
-#include "extract/call_filter.h"
+#include "outputs/call_filter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // CSV rows: the header of captions, quoting and doubled quotes where a value needs them, the
 // file's bytes as Latin-1 written in UTF-8, and the same slots as a text line.
-#include "extract/csv_lines.h"
+#include "outputs/csv_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +69,26 @@ TEST(CsvLines, AValueIsQuotedOnlyWhenItHoldsACommaAQuoteOrALineEnd) {
     fields.SetText(slot::kOgTgp, c.value);
     fields.SetText(slot::kIcTgp, "IC");
     EXPECT_EQ(Row(fields, Fields({2, 7, 8})), "14:05:07," + c.field + ",IC") << c.name;
+  }
+}
+
+// Of the control bytes only CR and LF make a value quoted, at each place of the eight-byte
+// words that the quoting check reads at a time; every other one, and DEL, stays bare.
+TEST(CsvLines, OfTheControlBytesOnlyALineEndIsQuotedAtEveryPlaceInAWord) {
+  constexpr size_t kLength = 17;  // two words and a byte
+  std::string bytes;
+  for (int b = 0; b < 0x20; ++b) bytes += static_cast<char>(b);
+  bytes += '\x7F';
+  for (const char byte : bytes) {
+    const bool quoted = byte == '\r' || byte == '\n';
+    for (size_t at = 0; at < kLength; ++at) {
+      std::string value(kLength, 'x');
+      value[at] = byte;
+      CallFields fields;
+      fields.SetText(slot::kOgTgp, value);
+      EXPECT_EQ(Row(fields, Fields({7})), quoted ? "\"" + value + "\"" : value)
+          << "byte " << static_cast<int>(byte) << " at " << at;
+    }
   }
 }
 

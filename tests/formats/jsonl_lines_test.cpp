@@ -1,6 +1,6 @@
 // JSON lines: keys from the field table, numbers as numbers and digit strings as strings,
 // empty fields left out, every byte escaped or written in UTF-8 as JSON asks.
-#include "extract/jsonl_lines.h"
+#include "outputs/jsonl_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +69,39 @@ TEST(JsonLines, StringsAreEscapedAndWrittenInUtf8) {
     CallFields fields;
     fields.SetText(slot::kOgTgp, c.value);
     EXPECT_EQ(Line(fields, Fields({7})), "{\"og_tgp\":" + c.json + "}") << c.name;
+  }
+}
+
+// Every byte below 0x20 is escaped, and DEL is not, at each place of the eight-byte words
+// that the escape check reads at a time.
+TEST(JsonLines, EveryControlByteIsEscapedAtEveryPlaceInAWord) {
+  struct Case {
+    char byte;
+    const char* json;
+  };
+  const Case cases[] = {
+      {'\x00', "\\u0000"}, {'\x01', "\\u0001"}, {'\x02', "\\u0002"}, {'\x03', "\\u0003"},
+      {'\x04', "\\u0004"}, {'\x05', "\\u0005"}, {'\x06', "\\u0006"}, {'\x07', "\\u0007"},
+      {'\x08', "\\b"},     {'\x09', "\\t"},     {'\x0A', "\\n"},     {'\x0B', "\\u000b"},
+      {'\x0C', "\\f"},     {'\x0D', "\\r"},     {'\x0E', "\\u000e"}, {'\x0F', "\\u000f"},
+      {'\x10', "\\u0010"}, {'\x11', "\\u0011"}, {'\x12', "\\u0012"}, {'\x13', "\\u0013"},
+      {'\x14', "\\u0014"}, {'\x15', "\\u0015"}, {'\x16', "\\u0016"}, {'\x17', "\\u0017"},
+      {'\x18', "\\u0018"}, {'\x19', "\\u0019"}, {'\x1A', "\\u001a"}, {'\x1B', "\\u001b"},
+      {'\x1C', "\\u001c"}, {'\x1D', "\\u001d"}, {'\x1E', "\\u001e"}, {'\x1F', "\\u001f"},
+      {'\x7F', "\x7F"},
+  };
+  constexpr size_t kLength = 17;  // two words and a byte
+  for (const Case& c : cases) {
+    for (size_t at = 0; at < kLength; ++at) {
+      std::string value(kLength, 'x');
+      value[at] = c.byte;
+      const std::string json =
+          std::string(at, 'x') + c.json + std::string(kLength - at - 1, 'x');
+      CallFields fields;
+      fields.SetText(slot::kOgTgp, value);
+      EXPECT_EQ(Line(fields, Fields({7})), "{\"og_tgp\":\"" + json + "\"}")
+          << "byte " << static_cast<int>(c.byte) << " at " << at;
+    }
   }
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "extract/field_columns.h"
+#include "outputs/field_columns.h"
 #include "tests/cli/cli_process.h"
 #include "tests/fixtures/billing_bytes.h"
 #include "tools/billing_generator.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "outputs/sqlite_call_output.h"
 #include "tests/cli/cli_process.h"
 #include "tests/extract/extraction_fixture.h"
 #include "tests/formats/sqlite_rows.h"
@@ -104,6 +105,24 @@ TEST_F(SqliteOutput, TheFilterDecidesTheRowsAndTheirNumbers) {
             (std::vector<SqliteRow>{{"1", "14:05:02"}, {"2", "14:05:03"}}));
   EXPECT_EQ(Rows("SELECT records_written, first_call_time, last_call_time FROM files"),
             (std::vector<SqliteRow>{{"2", "2008-09-30 14:05:02", "2008-09-30 14:05:03"}}));
+}
+
+// Calls are inserted many rows at a time, a file's last few one by one: every count around
+// the batch size gives each call its row, in order, under its own file.
+TEST_F(SqliteOutput, EveryCallHasItsRowWhateverTheFilesBatchesLeaveOver) {
+  constexpr int kBatch = static_cast<int>(SqliteCallOutput::kRowsPerInsert);
+  const std::vector<int> counts = {1, kBatch - 1, kBatch, kBatch + 1, 2 * kBatch + 3};
+  std::vector<std::string> inputs;
+  std::vector<SqliteRow> expected;
+  int serial = 0;
+  for (size_t i = 0; i < counts.size(); ++i) {
+    inputs.push_back(program_.Input("F" + std::to_string(i), FileOfCalls(counts[i])));
+    for (int c = 0; c < counts[i]; ++c) expected.push_back({std::to_string(++serial), inputs[i]});
+  }
+  program_.Extract(inputs, Fields({0}));
+  EXPECT_EQ(Rows("SELECT serial_number, source_file FROM calls ORDER BY rowid"), expected);
+  EXPECT_EQ(program_.LastMessage(),
+            std::to_string(serial) + " Records Have Been Written from 5 Files");
 }
 
 TEST(SqliteCommandLine, StandardOutputIsRefusedAsAUsageError) {

@@ -108,6 +108,51 @@ TEST_F(TrafficCommand, JsonReadsBackAsTheReport) {
   EXPECT_EQ(json["longest_quiet"]["exact"], true);
 }
 
+// The moment of a second as package 100 gives it.
+Moment MomentOf(int64_t second) {
+  const std::string text = FormatSecond(second);  // "2024-03-04 13:05:09"
+  auto two = [&](size_t at) { return static_cast<uint8_t>(std::stoi(text.substr(at, 2))); };
+  return {two(2), two(5), two(8), two(11), two(14), two(17)};
+}
+
+// Records are written when their calls end: the figure is exact for calls out of time order,
+// and says "at least" where a call came so late that it cannot be.
+TEST_F(TrafficCommand, TheLongestTimeWithoutACallSaysWhetherItIsExact) {
+  const int64_t midnight = SecondOf({24, 3, 4, 0, 0, 0});
+  // Calls at 00:00, 12:00 and 20:00, then every hour from the next day on for 200 days (a
+  // reorder window and more), then one at 06:00 of the first day that splits its 12 hours.
+  std::vector<Moment> late_call = {MomentOf(midnight), MomentOf(midnight + 12 * 3600),
+                                   MomentOf(midnight + 20 * 3600)};
+  for (int64_t hour = 24; hour < 201 * 24; ++hour)
+    late_call.push_back(MomentOf(midnight + hour * 3600));
+  late_call.push_back(MomentOf(midnight + 6 * 3600));
+  const struct {
+    const char* name;
+    std::vector<Moment> calls;
+    std::string text;
+    bool exact;
+  } cases[] = {
+      {"calls in the order they end",
+       {{24, 3, 4, 0, 0, 0}, {24, 3, 4, 0, 1, 40}, {24, 3, 4, 0, 0, 50}},
+       "Longest time without a call: 0:00:50, from 2024-03-04 00:00:00 to 2024-03-04 00:00:50",
+       true},
+      {"a call later than the reorder window", late_call,
+       "Longest time without a call: at least 6:00:00, from 2024-03-04 00:00:00 to 2024-03-04 "
+       "06:00:00",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes file = CallsAt(c.calls);
+    const CliResult text = Traffic(file, {"--bucket", "1d"});
+    EXPECT_EQ(text.status, 0);
+    const std::vector<std::string> lines = Lines(text.out);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.text), lines.end()) << text.out;
+    const CliResult json = Traffic(file, {"--format", "json"});
+    EXPECT_EQ(nlohmann::json::parse(json.out)["longest_quiet"]["exact"], c.exact);
+  }
+}
+
 TEST_F(TrafficCommand, JsonNamesAFileWithQuotesAndControlCharacters) {
   const std::string name = dir_.Write("a\"b\\c\td", CallsAt({{24, 3, 4, 8, 0, 0}}));
   const CliResult result = RunCli(dir_, {"traffic", "--format", "json", name});

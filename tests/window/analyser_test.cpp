@@ -64,6 +64,50 @@ class AnalyserTest : public QObject {
              qPrintable(QString("%1 paints").arg(paints.paints())));
   }
 
+  // A name whose bytes are not valid UTF-8, as Browse gives it (escaped), is analysed: the
+  // file of those bytes, not the one that differs only there.
+  void ANameThatIsNotUtf8IsAnalysed() {
+    TempDir dir;
+    dir.Write("IA\xfe.ICAMA", SampleCalls(1, 3));
+    dir.Write("IA\xff.ICAMA", SampleCalls(1, 5));
+    const QString chosen = QString::fromStdString(dir.root().string()) + "/IA\\xFF.ICAMA";
+    harness_->QueueChosenFiles({chosen});
+    harness_->Click("Command3");
+    QCOMPARE(harness_->Find<QLineEdit>("txtAfile")->text(), chosen);
+    harness_->Click("Command2");
+    QVERIFY(harness_->messages().isEmpty());
+    QCOMPARE(Cell(*harness_, 8), QString("   5"));
+  }
+
+  void ReturnInTheNameAnalyses() {
+    TempDir dir;
+    auto* name = harness_->Find<QLineEdit>("txtAfile");
+    name->setText(QString::fromStdString(dir.Write("IA.ICAMA", SampleCalls(1, 4))));
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(Cell(*harness_, 8), QString("   4"));
+  }
+
+  // The report is of the file named: once the name changes (typed, or by Browse) the cells
+  // of the last file are emptied.
+  void ChangingTheNameEmptiesTheReport() {
+    TempDir dir;
+    auto* name = harness_->Find<QLineEdit>("txtAfile");
+    name->setText(QString::fromStdString(dir.Write("IA.ICAMA", SampleCalls(1, 4))));
+    harness_->Click("Command2");
+    QCOMPARE(Cell(*harness_, 8), QString("   4"));
+    QTest::keyClick(name, Qt::Key_Backspace);
+    for (int cell = 0; cell < kReportCellCount; ++cell) QCOMPARE(Cell(*harness_, cell), QString());
+    harness_->Click("Command2");  // the name now names no file: the report stays empty
+    harness_->QueueChosenFiles({QString::fromStdString(dir.path("IA.ICAMA"))});
+    harness_->Click("Command3");
+    harness_->Click("Command2");
+    QCOMPARE(Cell(*harness_, 8), QString("   4"));
+    harness_->QueueChosenFiles({"/data/other"});
+    harness_->Click("Command3");
+    QCOMPARE(Cell(*harness_, 8), QString());
+  }
+
   void EmptyNameIsRefused() {
     harness_->Find<QLineEdit>("txtAfile")->clear();
     harness_->Click("Command2");

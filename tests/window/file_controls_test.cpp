@@ -122,21 +122,31 @@ class FileControlsTest : public QObject {
     QCOMPARE(Entries(*harness.Find<FolderList>("Dir1")).back(), QString("(cannot be read)"));
   }
 
-  // A name that is not valid UTF-8 is listed with a replacement character and extracted by
-  // its own bytes.
-  void NameThatIsNotUtf8IsListedAndExtracted() {
-    dir_->Write("IA\xff.ICAMA", SampleCalls(1, 3));
+  // Names that are not valid UTF-8 are listed with those bytes escaped, so that two names
+  // differing only there stay apart; a folder of such a name opens, and the file chosen is
+  // extracted by its own bytes.
+  void NamesThatAreNotUtf8AreListedDistinctlyAndExtracted() {
+    std::filesystem::create_directory(dir_->root() / "d\xfe");
+    dir_->Write("d\xfe/IA\xfe.ICAMA", SampleCalls(1, 3));
+    dir_->Write("d\xfe/IA\xff.ICAMA", SampleCalls(4, 2));
     WindowHarness harness;
     harness.ShowFolder(QtPath(dir_->root()));
+    auto* folders = harness.Find<FolderList>("Dir1");
+    const int row = static_cast<int>(Entries(*folders).indexOf("d\\xFE"));
+    QVERIFY(row >= 0);
+    emit folders->itemActivated(folders->item(row));
     auto* files = harness.Find<FileList>("File1");
-    const QString shown = QString("IA") + QChar(0xFFFD) + ".ICAMA";
-    QCOMPARE(Entries(*files), (QStringList{"IA.ICAMA", "IA.OLD", shown}));
-    harness.SelectFiles({shown});
+    QCOMPARE(Entries(*files), (QStringList{"IA\\xFE.ICAMA", "IA\\xFF.ICAMA"}));
+    QCOMPARE(Entries(*folders).back(), QString("d\\xFE"));  // the current folder, unlisted below
+    harness.SelectFiles({"IA\\xFF.ICAMA"});
     const std::string output = dir_->path("out.txt");
     harness.Find<QLineEdit>("txtOF")->setText(QString::fromStdString(output));
     harness.Click("cmdGO");
-    QCOMPARE(harness.messages().back().text, QString("3 Records Have Been Written from 1 File"));
-    QCOMPARE(ReadFileText(output), SampleLines(1, 3));
+    QCOMPARE(harness.messages().back().text, QString("2 Records Have Been Written from 1 File"));
+    QCOMPARE(ReadFileText(output), SampleLines(4, 2));
+    // After the run the lists are read again: the folder is still the current one.
+    QCOMPARE(folders->path(), QtPath(dir_->root()) + "/d\\xFE");
+    QCOMPARE(files->count(), 2);
   }
 
   // The lists follow the file system on F5, on activation and after a run; a selected file

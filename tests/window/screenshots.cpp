@@ -2,6 +2,8 @@
 // FOLDER/extractor.png, FOLDER/analyser.png, FOLDER/about.png and FOLDER/traffic.png. The
 // extractor tab shows a folder holding a sample billing file, selected; the Analyser tab shows
 // that file analysed; the Traffic tab shows a generated file with a five-hour gap, drawn.
+// The sample files live in a folder of a fixed name under the temporary folder, so that two
+// renderings of the same window give the same pixels (set TMPDIR to keep runs apart).
 //
 //   cmake --build build/release --target docs_screenshots
 #include <QApplication>
@@ -10,6 +12,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "tests/fixtures/billing_bytes.h"
 #include "tests/window/sample_calls.h"
@@ -19,6 +23,31 @@
 using namespace kavu::window;
 
 namespace {
+
+// The folder the samples are written into, removed with them when the object goes.
+class SampleFolder {
+ public:
+  SampleFolder() : root_(std::filesystem::temp_directory_path() / "kavu-screenshots") {
+    std::filesystem::create_directories(root_);
+  }
+  ~SampleFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  SampleFolder(const SampleFolder&) = delete;
+  SampleFolder& operator=(const SampleFolder&) = delete;
+
+  std::string Write(const std::string& name, const kavu::fixture::Bytes& bytes) const {
+    const std::filesystem::path path = root_ / name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+  }
+  const std::filesystem::path& root() const { return root_; }
+
+ private:
+  std::filesystem::path root_;
+};
 
 bool SaveTab(test::WindowHarness& harness, int tab, const QString& path) {
   harness.Find<QTabWidget>("SSTab1")->setCurrentIndex(tab);
@@ -35,7 +64,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString out = QString::fromLocal8Bit(argv[1]);
-  kavu::fixture::TempDir samples;
+  const SampleFolder samples;
   const std::string sample = samples.Write("IA.ICAMA", test::SampleCalls(1, 250));
   samples.Write("IA.ICAMA.old", test::SampleCalls(251, 40));
 

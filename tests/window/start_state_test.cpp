@@ -11,7 +11,7 @@
 #include <QTest>
 #include <climits>
 
-#include "extract/print_options.h"
+#include "outputs/print_options.h"
 #include "tests/window/window_harness.h"
 #include "ui/window/twips.h"
 

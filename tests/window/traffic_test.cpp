@@ -37,6 +37,46 @@ Bytes CallsWithAGap() {
   return file.bytes();
 }
 
+// The columns of a saved chart, read back: the value axis (the longest black column) and the
+// bars (runs of columns in the bar colour, each as tall as its tallest column).
+class PictureColumns {
+ public:
+  explicit PictureColumns(const QImage& image) : image_(image) {}
+
+  int ValueAxisLength() const {
+    int longest = 0;
+    for (int x = 0; x < image_.width(); ++x) longest = std::max(longest, Count(x, Qt::black));
+    return longest;
+  }
+  QList<int> BarHeights() const {
+    QList<int> heights;
+    bool in_bar = false;
+    for (int x = 0; x < image_.width(); ++x) {
+      const int height = Count(x, kBar);
+      if (height > 0 && !in_bar) heights.append(0);
+      if (height > 0) heights.back() = std::max(heights.back(), height);
+      in_bar = height > 0;
+    }
+    return heights;
+  }
+  int LastBarColumn() const {
+    for (int x = image_.width() - 1; x >= 0; --x)
+      if (Count(x, kBar) > 0) return x;
+    return -1;
+  }
+
+ private:
+  int Count(int x, const QColor& colour) const {
+    int count = 0;
+    for (int y = 0; y < image_.height(); ++y) count += image_.pixelColor(x, y) == colour;
+    return count;
+  }
+
+  inline static const QColor kBar{chart::kBarColour.red, chart::kBarColour.green,
+                                  chart::kBarColour.blue};
+  const QImage& image_;
+};
+
 }  // namespace
 
 class TrafficTest : public QObject {
@@ -95,6 +135,8 @@ class TrafficTest : public QObject {
     QCOMPARE(chart->BarAt(QPoint(1, 1)), -1);  // on the axis, outside the plot
   }
 
+  // The saved picture is laid out at its own size: the bars stand on the value axis' base
+  // and reach the heights of their counts against its full length, across the whole width.
   void SaveWritesThePictureAtItsSize() {
     harness_->Find<QLineEdit>("txtAfile")->setText(input_);
     harness_->Click("cmdDraw");
@@ -104,11 +146,17 @@ class TrafficTest : public QObject {
     const QImage saved(picture);
     QCOMPARE(saved.size(), kTrafficPictureSize);
     QCOMPARE(page_->summary()->text(), "Picture saved to " + picture);
-    // Bars are drawn: the saved picture is not all white.
-    bool coloured = false;
-    for (int x = 0; x < saved.width() && !coloured; x += 2)
-      coloured = saved.pixelColor(x, saved.height() / 2 + 100) != Qt::white;
-    QVERIFY(coloured);
+
+    const PictureColumns columns(saved);
+    const int axis = columns.ValueAxisLength();
+    QVERIFY(axis > saved.height() / 2);
+    // 2 calls at 08:10 (the scale's top), then single calls at 08:20, 09:30, 13:45 and 14:05.
+    const QList<int> bars = columns.BarHeights();
+    QCOMPARE(bars.size(), 5);
+    QVERIFY2(std::abs(bars[0] - axis) <= 2, qPrintable(QString::number(bars[0])));
+    for (int i = 1; i < 5; ++i)
+      QVERIFY2(std::abs(2 * bars[i] - axis) <= 3, qPrintable(QString::number(bars[i])));
+    QVERIFY(columns.LastBarColumn() > saved.width() * 9 / 10);
   }
 
   void ASaveThatCannotBeWrittenSaysSo() {

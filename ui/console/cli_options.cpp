@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "extract/call_output.h"
 #include "extract/parallel_decoder.h"
-#include "extract/print_options.h"
+#include "outputs/call_output.h"
+#include "outputs/print_options.h"
 
 namespace kavu {
 
@@ -128,7 +128,8 @@ std::string CliUsage() {
          "analyse  prints the first and last call, the record count and the size of FILE\n"
          "traffic  prints the calls and their total duration per time bucket of FILE, then\n"
          "         the runs of buckets without a call and the longest time without one\n"
-         "  --bucket      1m, 5m, 15m, 1h or 1d; default: chosen from the span of the calls\n"
+         "  --bucket      1m, 5m, 15m, 1h or 1d, for at most 500,000 buckets; default: the\n"
+         "                smallest that gives at most 400 buckets over the calls, else 1d\n"
          "  --format      text (default), csv (the buckets) or json\n"
          "\n" +
          FieldList() +

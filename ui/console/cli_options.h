@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "analyse/traffic_time.h"
-#include "extract/call_filter.h"
-#include "extract/field_selection.h"
-#include "extract/output_format.h"
 #include "interaction/interaction_services.h"
+#include "outputs/call_filter.h"
+#include "outputs/field_selection.h"
+#include "outputs/output_format.h"
 #include "ui/console/traffic_output.h"
 
 namespace kavu {

@@ -48,6 +48,13 @@ AnalyserPage::AnalyserPage(QWidget* parent) : TabPage(parent) {
   Place(command2_, TwipRect(3600, 5160, 1455, 375));
   setTabOrder(txt_afile_, command3_);
   setTabOrder(command3_, command2_);
+  // Return in the name field analyses; another name empties the report of the last one.
+  connect(txt_afile_, &QLineEdit::returnPressed, command2_, &QPushButton::click);
+  connect(txt_afile_, &QLineEdit::textChanged, this, &AnalyserPage::ClearReport);
+}
+
+void AnalyserPage::ClearReport() {
+  for (QLabel* cell : lbl_rpt_) cell->clear();
 }
 
 QWidget* AnalyserPage::BuildFileRow(QWidget* parent) {

@@ -1,6 +1,7 @@
 // AnalyserPage: the "Analyser" tab: the input file name with its browse button, the report
-// of ten cells, the analysis progress bar and the Analyse button. It only builds and places
-// the controls; the window handles them.
+// of ten cells, the analysis progress bar and the Analyse button. It builds and places the
+// controls (Return in the name field clicks Analyse, and a changed name empties the report);
+// the window handles them.
 #pragma once
 
 #include <QLabel>
@@ -25,6 +26,8 @@ class AnalyserPage : public TabPage {
   QPushButton* analyse_button() const { return command2_; }
   QProgressBar* progress() const { return pbr_ana_; }
   QLabel* report_cell(int cell) const { return lbl_rpt_.at(static_cast<size_t>(cell)); }
+  // Empties the ten cells, as at start: the report of a file no longer named.
+  void ClearReport();
 
  private:
   QWidget* BuildFileRow(QWidget* parent);

@@ -1,11 +1,12 @@
 #include "ui/window/desktop.h"
 
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QStorageInfo>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+
+#include "ui/window/file_open_dialog.h"
 
 namespace kavu::window {
 
@@ -23,13 +24,6 @@ QList<Volume> MountedVolumes() {
   return volumes;
 }
 
-std::optional<QString> OpenFileDialog(QWidget* parent, const QString& filter,
-                                      const QString& last_name) {
-  const QString name = QFileDialog::getOpenFileName(parent, QString(), last_name, filter);
-  if (name.isEmpty()) return std::nullopt;
-  return name;
-}
-
 // Every file was closed by the caller; the process ends here without unwinding the window
 // that is on the stack, so no handler runs after the call.
 [[noreturn]] void EndProcess() {
@@ -42,7 +36,7 @@ std::optional<QString> OpenFileDialog(QWidget* parent, const QString& filter,
 Desktop Desktop::Real() {
   Desktop desktop;
   desktop.volumes = MountedVolumes;
-  desktop.open_file = OpenFileDialog;
+  desktop.open_file = ChooseFileToOpen;
   desktop.open_url = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   desktop.end_process = EndProcess;
   return desktop;

@@ -5,8 +5,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 
-#include "extract/print_options.h"
 #include "interaction/interaction_services.h"
+#include "outputs/print_options.h"
 #include "ui/window/control_look.h"
 #include "ui/window/twips.h"
 

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <array>
 
-#include "extract/field_selection.h"
+#include "outputs/field_selection.h"
 #include "ui/window/drive_list.h"
 #include "ui/window/file_list.h"
 #include "ui/window/folder_list.h"

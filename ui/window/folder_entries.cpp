@@ -1,9 +1,11 @@
 #include "ui/window/folder_entries.h"
 
-#include <QFile>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+
+#include "files/utf8_path.h"
+#include "ui/window/file_name_encoding.h"
 
 namespace kavu::window {
 
@@ -22,15 +24,15 @@ FolderEntries ListFolder(const QString& folder) {
   namespace fs = std::filesystem;
   FolderEntries entries;
   std::error_code error;
-  fs::directory_iterator it(fs::path(QFile::encodeName(folder).toStdString()), error);
+  fs::directory_iterator it(PathFromUtf8(ToCoreText(folder)), error);
   if (error) return entries;
   entries.readable = true;
   for (; it != fs::directory_iterator(); it.increment(error)) {
     if (error) break;
-    const std::string native = it->path().filename().native();
+    const std::string native = Utf8FromPath(it->path().filename());
     if (native.empty() || native.front() == '.') continue;
     const QByteArray name(native.data(), static_cast<qsizetype>(native.size()));
-    const FolderEntry entry{name, QString::fromUtf8(name)};
+    const FolderEntry entry{name, FromCoreText(native)};
     std::error_code kind_error;
     if (it->is_directory(kind_error))
       entries.folders.append(entry);

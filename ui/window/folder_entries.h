@@ -1,7 +1,7 @@
 // The entries of one folder as the folder and file lists show them: each name both as the file
-// system's own bytes, which is how the core opens it, and as text for the screen, with
-// replacement characters where the bytes are not valid UTF-8; and whether the folder could be
-// listed at all.
+// system's own bytes, which is how the core opens it, and as text for the screen, with the
+// bytes that are not valid UTF-8 escaped (file_name_encoding.h), so that every name shows
+// distinctly; and whether the folder could be listed at all.
 #pragma once
 
 #include <QByteArray>
@@ -12,7 +12,7 @@ namespace kavu::window {
 
 struct FolderEntry {
   QByteArray name;  // the name's bytes
-  QString shown;    // the name as text
+  QString shown;    // the name as text: FromCoreText(name)
 };
 
 struct FolderEntries {
@@ -21,7 +21,8 @@ struct FolderEntries {
   QList<FolderEntry> folders;
 };
 
-// The visible (not hidden) files and subfolders of folder, each sorted by name, case folded.
+// The visible (not hidden) files and subfolders of folder (a text of file_name_encoding.h),
+// each sorted by name, case folded.
 FolderEntries ListFolder(const QString& folder);
 
 }  // namespace kavu::window

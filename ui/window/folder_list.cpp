@@ -1,9 +1,14 @@
 #include "ui/window/folder_list.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStyle>
+#include <filesystem>
+#include <system_error>
 
+#include "files/utf8_path.h"
 #include "ui/window/control_look.h"
+#include "ui/window/file_name_encoding.h"
 #include "ui/window/folder_entries.h"
 
 namespace kavu::window {
@@ -12,6 +17,16 @@ namespace {
 
 constexpr int kPathRole = Qt::UserRole;
 constexpr char kUnreadable[] = "(cannot be read)";
+
+// The folder above folder, or folder itself at a root. Worked out on the text alone: the
+// folder's name may be escaped bytes (file_name_encoding.h) that Qt's own checks would not
+// find on the disk.
+QString ParentFolder(const QString& folder) { return QFileInfo(folder).path(); }
+
+bool IsFolder(const QString& folder) {
+  std::error_code error;
+  return std::filesystem::is_directory(PathFromUtf8(ToCoreText(folder)), error);
+}
 
 }  // namespace
 
@@ -31,9 +46,9 @@ void FolderList::SetPath(const QString& folder) {
 void FolderList::Fill() {
   clear();
   QStringList chain;
-  for (QDir dir(path_);;) {
-    chain.prepend(dir.absolutePath());
-    if (!dir.cdUp()) break;
+  for (QString folder = path_;; folder = ParentFolder(folder)) {
+    chain.prepend(folder);
+    if (ParentFolder(folder) == folder) break;
   }
   int depth = 0;
   for (const QString& folder : chain) {
@@ -51,10 +66,8 @@ void FolderList::Fill() {
 }
 
 void FolderList::Refresh() {
-  QDir existing(path_);
-  while (!existing.exists() && existing.cdUp()) {
-  }
-  const QString folder = QDir::cleanPath(existing.absolutePath());
+  QString folder = path_;
+  while (!IsFolder(folder) && ParentFolder(folder) != folder) folder = ParentFolder(folder);
   if (folder != path_) return SetPath(folder);
   const int row = currentRow();
   Fill();

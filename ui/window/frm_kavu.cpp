@@ -6,8 +6,11 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <filesystem>
+#include <system_error>
 
 #include "extract/parallel_decoder.h"
+#include "files/utf8_path.h"
 #include "program/version.h"
 #include "ui/window/control_look.h"
 #include "ui/window/file_name_encoding.h"
@@ -25,6 +28,13 @@ namespace {
 constexpr int kTabTop = 120;  // twips from the window's top edge to the tab control
 // Room left on the screen for the window manager's frame and title bar.
 constexpr QSize kFrameAllowance(16, 40);
+
+// The program's working folder, its name escaped where it is not valid UTF-8.
+QString StartFolder() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? QDir::currentPath() : FromCoreText(Utf8FromPath(folder));
+}
 
 }  // namespace
 
@@ -50,7 +60,7 @@ FrmKavu::FrmKavu(Desktop desktop, QWidget* parent)
   program_ = std::make_unique<Program>(*services_);
   program_->set_workers(DefaultWorkerCount());
 
-  const QString start_folder = QDir::currentPath();
+  const QString start_folder = StartFolder();
   extractor_->drives()->SetVolumes(desktop_.volumes(), start_folder);
   extractor_->folders()->SetPath(start_folder);
   extractor_->files()->SetPath(extractor_->folders()->path());

@@ -1,7 +1,8 @@
-// TrafficChart: the bar chart of the Traffic tab, drawn with QPainter: one bar per bucket,
-// its height to scale with the calls that start in it, the gaps shaded, an axis of dates and
-// hours below and of calls on the left. The bucket under the mouse is named with its count
-// in a tooltip. It only draws the report it is given; the scan is done elsewhere.
+// TrafficChart: the bar chart of the Traffic tab, drawn with QPainter from the chart's layout
+// (ui/chart): one bar per bucket, its height to scale with the calls that start in it, the
+// gaps shaded, an axis of dates and hours below and of calls on the left, each with its
+// caption. The bucket under the mouse is named with its count in a tooltip. It only draws
+// the report it is given; the scan is done elsewhere.
 #pragma once
 
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <optional>
 
 #include "analyse/traffic_scan.h"
+#include "ui/chart/traffic_chart_layout.h"
 
 class QPainter;
 
@@ -33,7 +35,7 @@ class TrafficChart : public QWidget {
   // Where bar index lies (widget coordinates), for tests that point at it.
   QRect BarRect(int index) const;
 
-  // The chart drawn at size, for saving as a picture.
+  // The chart drawn at size, laid out for that size, for saving as a picture.
   QImage Picture(QSize size) const;
 
  protected:
@@ -41,18 +43,10 @@ class TrafficChart : public QWidget {
   bool event(QEvent* event) override;
 
  private:
-  // The plot area inside a chart of size: the axes take the room around it.
-  static QRect PlotArea(QSize size);
-  double BarWidth(QRect plot) const;
-  int64_t ScaleTop() const;  // the calls at the plot's top: a round number
+  chart::ChartLayout LayOut(QSize size) const;
   void Draw(QPainter& painter, QSize size) const;
-  void DrawGaps(QPainter& painter, QRect plot) const;
-  void DrawBars(QPainter& painter, QRect plot) const;
-  void DrawCallAxis(QPainter& painter, QRect plot) const;
-  void DrawTimeAxis(QPainter& painter, QRect plot) const;
 
   std::optional<TrafficReport> report_;
-  int64_t most_calls_ = 0;
 };
 
 }  // namespace kavu::window

@@ -136,6 +136,7 @@ void TrafficPage::Show(const TrafficReport& report) {
   if (report.gaps.empty()) lst_gaps_->addItem(report.counts.empty() ? "No call" : "None");
   if (report.longest_quiet)
     lst_gaps_->addItem("Longest without a call:\n  " +
+                       QString(report.longest_quiet_exact ? "" : "at least ") +
                        Text(FormatLength(report.longest_quiet->seconds())) + " from\n  " +
                        Text(FormatSecond(report.longest_quiet->from)));
   QString summary = QString::number(report.calls) + " calls in buckets of " +

@@ -1,0 +1,45 @@
+// CallOutput: where an extraction run writes its calls when they are not the plain text lines
+// of every call: in another format, or only those that a filter keeps. The run numbers each
+// call it writes and hands it over with its slots; the output knows its format and its file.
+// Like the text output it is created or emptied when the run starts, and it counts the calls
+// that really reached the file, so that after a failed write the summary names only those.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "decode/call_fields.h"
+#include "outputs/field_selection.h"
+#include "outputs/output_format.h"
+
+namespace kavu {
+
+class CallOutput {
+ public:
+  virtual ~CallOutput() = default;
+
+  // Creates the output at path, or empties an existing one; "-" is standard output where the
+  // format allows it. Returns false when it can't.
+  virtual bool Open(const std::string& path) = 0;
+  // Around the calls of each input file that could be opened.
+  virtual void StartFile(const std::string& /*path*/, int64_t /*size*/) {}
+  virtual void EndFile() {}
+  // Writes the selected slots of one call; slot 0 holds its serial number. A failure shows
+  // in failed().
+  virtual void WriteCall(const CallFields& fields) = 0;
+  // Writes out what is pending and closes. Returns false when a write failed.
+  virtual bool Close() = 0;
+  virtual bool is_open() const = 0;
+  virtual bool failed() const = 0;
+  // Calls whose every byte reached the file (exact also after a failure).
+  virtual int64_t calls_written() const = 0;
+};
+
+// False for a format that this build leaves out (sqlite in the Windows build).
+bool IsFormatBuiltIn(OutputFormat format);
+
+// The output of format with the selected slots. REQUIRES: IsFormatBuiltIn(format).
+std::unique_ptr<CallOutput> MakeCallOutput(OutputFormat format, const SelectedFields& selected);
+
+}  // namespace kavu

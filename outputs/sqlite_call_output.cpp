@@ -1,0 +1,178 @@
+#include "outputs/sqlite_call_output.h"
+
+#include <span>
+
+#include "outputs/field_columns.h"
+#include "outputs/latin1_utf8.h"
+#include "outputs/output_file.h"
+#include "outputs/sqlite_schema.h"
+
+namespace kavu {
+
+namespace {
+
+// The longest digit string bound as an integer: 18 digits always fit in 64 bits.
+constexpr size_t kLongestInteger = 18;
+
+// The value of text when it is a whole number as the record header and the handlers write
+// one (digits, no leading zero) that fits; else -1, and the text is stored as it is.
+int64_t IntegerOf(std::string_view text) {
+  if (text.empty() || text.size() > kLongestInteger || (text[0] == '0' && text.size() > 1))
+    return -1;
+  int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+bool HasBytesAbove7F(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) > 0x7F) return true;
+  return false;
+}
+
+// Sets time to "YYYY-MM-DD HH:MM:SS" of the call: its date and time as they are printed.
+void SetCallTime(const CallFields& fields, std::string& time) {
+  time.assign(fields.PrintedText(slot::kDate));
+  if (!time.empty()) time += ' ';
+  time += fields.PrintedText(slot::kTime);
+}
+
+// The most bytes a row's texts take: every printed slot full, each byte two in UTF-8.
+size_t RowTextBytes(const SelectedFields& selected) {
+  return PrintedSlots(selected).size() * 2 * CallFields::kSlotCapacity;
+}
+
+}  // namespace
+
+SqliteCallOutput::SqliteCallOutput(const SelectedFields& selected)
+    : selected_(selected),
+      pending_(kRowsPerInsert, PrintedSlots(selected).size(), RowTextBytes(selected)) {}
+
+bool SqliteCallOutput::Open(const std::string& path) {
+  Close();
+  failed_ = false;
+  committed_calls_ = 0;
+  if (path == OutputFile::kStandardOutput) return false;
+  path_ = path;
+  const bool ready = db_.Open(path) && db_.Execute("BEGIN IMMEDIATE") &&
+                     db_.Execute(ReplaceTablesSql(selected_)) && db_.Execute("COMMIT") &&
+                     db_.Prepare(InsertCallsSql(selected_, kRowsPerInsert), insert_calls_) &&
+                     db_.Prepare(InsertCallsSql(selected_, 1), insert_call_) &&
+                     db_.Prepare(InsertFileSql(), insert_file_);
+  if (!ready) {
+    if (db_.in_transaction()) db_.Execute("ROLLBACK");
+    insert_calls_.Finalize();
+    insert_call_.Finalize();
+    insert_file_.Finalize();
+    db_.Close();
+  }
+  return ready;
+}
+
+void SqliteCallOutput::StartFile(const std::string& path, int64_t size) {
+  if (!is_open() || failed_) return;
+  if (!db_.Execute("BEGIN")) return Fail();
+  in_file_ = true;
+  file_path_ = path;
+  file_size_ = size;
+  file_calls_ = 0;
+  first_call_time_.clear();
+  last_call_time_.clear();
+  pending_.Clear();
+}
+
+void SqliteCallOutput::AddField(const CallFields& fields, FieldSlot s) {
+  const std::string_view text = fields.PrintedText(s);
+  if (text.empty()) return pending_.AddNull();
+  const ColumnKind kind = kFieldColumns[s].kind;
+  if (kind == ColumnKind::kNumber) {
+    const int64_t value = IntegerOf(text);
+    if (value >= 0) return pending_.AddInteger(value);
+  }
+  if (kind == ColumnKind::kBytes && HasBytesAbove7F(text)) {
+    char* end = pending_.TextRoom();
+    for (const char c : text) end = WriteLatin1AsUtf8(static_cast<unsigned char>(c), end);
+    return pending_.AddMadeText(end);
+  }
+  pending_.AddText(text);
+}
+
+void SqliteCallOutput::WriteCall(const CallFields& fields) {
+  if (!in_file_) return;
+  pending_.StartRow();
+  for (const FieldSlot s : PrintedSlots(selected_)) AddField(fields, s);
+  if (pending_.full() && !InsertPendingRows()) return Fail();
+  if (file_calls_++ == 0) SetCallTime(fields, first_call_time_);
+  SetCallTime(fields, last_call_time_);
+}
+
+bool SqliteCallOutput::InsertRows(SqliteStatement& statement, size_t first_row, size_t rows) {
+  const int columns = static_cast<int>(PrintedSlots(selected_).size()) + 1;
+  for (size_t r = 0; r < rows; ++r) {
+    const int first = static_cast<int>(r) * columns + 1;
+    pending_.BindRow(first_row + r, statement, first);
+    statement.BindText(first + columns - 1, file_path_);
+  }
+  return statement.Run();
+}
+
+bool SqliteCallOutput::InsertPendingRows() {
+  bool inserted = true;
+  if (pending_.full()) {
+    inserted = InsertRows(insert_calls_, 0, pending_.size());
+  } else {
+    for (size_t r = 0; inserted && r < pending_.size(); ++r)
+      inserted = InsertRows(insert_call_, r, 1);
+  }
+  pending_.Clear();
+  return inserted;
+}
+
+void SqliteCallOutput::EndFile() {
+  if (!in_file_) return;
+  if (!InsertPendingRows()) return Fail();
+  in_file_ = false;
+  insert_file_.BindText(1, file_path_);
+  insert_file_.BindInteger(2, file_size_);
+  insert_file_.BindInteger(3, file_calls_);
+  if (file_calls_ == 0) {
+    insert_file_.BindNull(4);
+    insert_file_.BindNull(5);
+  } else {
+    insert_file_.BindText(4, first_call_time_);
+    insert_file_.BindText(5, last_call_time_);
+  }
+  if (!insert_file_.Run() || !db_.Execute("COMMIT")) return Fail();
+  committed_calls_ += file_calls_;
+}
+
+void SqliteCallOutput::Fail() {
+  failed_ = true;
+  in_file_ = false;
+  if (db_.in_transaction()) db_.Execute("ROLLBACK");
+}
+
+bool SqliteCallOutput::Close() {
+  if (!is_open()) return !failed_;
+  EndFile();
+  const std::string index = IndexCallsSql(selected_);
+  if (!failed_ && !index.empty() && !db_.Execute(index)) Fail();
+  insert_calls_.Finalize();
+  insert_call_.Finalize();
+  insert_file_.Finalize();
+  db_.Close();
+  if (failed_) TakeBackTheFailedFile();
+  return !failed_;
+}
+
+void SqliteCallOutput::TakeBackTheFailedFile() {
+  // A failed write can leave the connection unable to roll back; the journal it leaves is
+  // played back by the next connection that reads the database.
+  if (db_.Open(path_)) db_.Execute("SELECT count(*) FROM sqlite_master");
+  db_.Close();
+}
+
+}  // namespace kavu

@@ -1,0 +1,73 @@
+// SqliteCallOutput: the calls of a run as rows of an SQLite database file, for loading into
+// a database or querying at once (tables in outputs/sqlite_schema.h). The tables are replaced
+// when the run starts, as a text output is emptied; other tables of the file stay. The calls
+// of each input file are inserted in one transaction, with that file's row in files, so a
+// failed write (a full disk) takes back only the file being written: calls_written() counts
+// the calls of the files committed, which are exactly those in the database. The index on
+// date and time is made when the output is closed, over all the calls. Calls are inserted
+// kRowsPerInsert at a time by one statement of that many rows. A number field
+// is stored as an integer, every other field as text in UTF-8 (the file's bytes taken as
+// Latin-1), an empty field as NULL. There is no standard output for a database.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "decode/call_fields.h"
+#include "outputs/call_output.h"
+#include "outputs/field_selection.h"
+#include "outputs/sqlite_database.h"
+#include "outputs/sqlite_pending_rows.h"
+
+namespace kavu {
+
+class SqliteCallOutput : public CallOutput {
+ public:
+  static constexpr size_t kRowsPerInsert = 64;
+
+  explicit SqliteCallOutput(const SelectedFields& selected);
+  ~SqliteCallOutput() override { Close(); }
+
+  bool Open(const std::string& path) override;
+  void StartFile(const std::string& path, int64_t size) override;
+  void EndFile() override;
+  void WriteCall(const CallFields& fields) override;
+  bool Close() override;
+  bool is_open() const override { return db_.is_open(); }
+  bool failed() const override { return failed_; }
+  int64_t calls_written() const override { return committed_calls_; }
+
+ private:
+  // Adds the printed text of slot s to the row being made, as its column holds it.
+  void AddField(const CallFields& fields, FieldSlot s);
+  // Inserts the pending rows: a full set with the statement of many rows, fewer one by one.
+  bool InsertPendingRows();
+  bool InsertRows(SqliteStatement& statement, size_t first_row, size_t rows);
+  // After a failed statement: takes back the open transaction and writes nothing more.
+  void Fail();
+  // After a failure, once closed: leaves the database as the committed files made it, with
+  // no journal of the failed transaction beside it.
+  void TakeBackTheFailedFile();
+
+  const SelectedFields selected_;
+  std::string path_;
+  SqliteDatabase db_;
+  SqliteStatement insert_calls_;  // kRowsPerInsert rows
+  SqliteStatement insert_call_;   // one row
+  SqlitePendingRows pending_;
+  SqliteStatement insert_file_;
+  bool failed_ = false;
+  int64_t committed_calls_ = 0;
+
+  // The input file being written, between StartFile and EndFile.
+  bool in_file_ = false;
+  std::string file_path_;
+  int64_t file_size_ = 0;
+  int64_t file_calls_ = 0;
+  std::string first_call_time_;
+  std::string last_call_time_;
+};
+
+}  // namespace kavu

@@ -1,0 +1,59 @@
+#include "outputs/sqlite_database.h"
+
+#include <sqlite3.h>
+
+namespace kavu {
+
+void SqliteStatement::BindNull(int parameter) { sqlite3_bind_null(statement_, parameter); }
+
+void SqliteStatement::BindInteger(int parameter, int64_t value) {
+  sqlite3_bind_int64(statement_, parameter, value);
+}
+
+void SqliteStatement::BindText(int parameter, std::string_view text) {
+  sqlite3_bind_text64(statement_, parameter, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+bool SqliteStatement::Run() {
+  const int result = sqlite3_step(statement_);
+  sqlite3_reset(statement_);
+  return result == SQLITE_DONE;
+}
+
+void SqliteStatement::Finalize() {
+  sqlite3_finalize(statement_);
+  statement_ = nullptr;
+}
+
+bool SqliteDatabase::Open(const std::string& path) {
+  Close();
+  sqlite3* db = nullptr;
+  // One thread uses the connection: it needs no locks of its own.
+  const int result = sqlite3_open_v2(
+      path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (result != SQLITE_OK) {
+    sqlite3_close(db);  // a handle is returned even when the open failed
+    return false;
+  }
+  db_ = db;
+  return true;
+}
+
+void SqliteDatabase::Close() {
+  sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+bool SqliteDatabase::Execute(const std::string& sql) {
+  return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqliteDatabase::Prepare(const std::string& sql, SqliteStatement& statement) {
+  statement.Finalize();
+  return sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size() + 1),
+                            &statement.statement_, nullptr) == SQLITE_OK;
+}
+
+bool SqliteDatabase::in_transaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+}  // namespace kavu

@@ -1,0 +1,49 @@
+#include "outputs/sqlite_pending_rows.h"
+
+#include <cstring>
+
+namespace kavu {
+
+SqlitePendingRows::SqlitePendingRows(size_t rows, size_t columns, size_t row_text_bytes)
+    : capacity_(rows),
+      columns_(columns),
+      row_text_bytes_(row_text_bytes),
+      values_(rows * columns),
+      text_(rows * row_text_bytes) {}
+
+void SqlitePendingRows::StartRow() {
+  text_end_ = text_.data() + rows_ * row_text_bytes_;
+  ++rows_;
+  column_ = 0;
+}
+
+void SqlitePendingRows::AddText(std::string_view text) {
+  char* const start = text_end_;
+  if (!text.empty()) std::memcpy(start, text.data(), text.size());
+  AddMadeText(start + text.size());
+}
+
+void SqlitePendingRows::AddMadeText(char* end) {
+  Add({Kind::kText, 0, {text_end_, static_cast<size_t>(end - text_end_)}});
+  text_end_ = end;
+}
+
+void SqlitePendingRows::BindRow(size_t row, SqliteStatement& statement, int first) const {
+  const Value* value = &values_[row * columns_];
+  for (size_t c = 0; c < columns_; ++c, ++value) {
+    const int p = first + static_cast<int>(c);
+    switch (value->kind) {
+      case Kind::kNull:
+        statement.BindNull(p);
+        break;
+      case Kind::kInteger:
+        statement.BindInteger(p, value->integer);
+        break;
+      case Kind::kText:
+        statement.BindText(p, value->text);
+        break;
+    }
+  }
+}
+
+}  // namespace kavu

@@ -1,0 +1,33 @@
+// The tables of the sqlite output and the statements that fill them:
+//   calls  one row per call: a column per selected field, named by its key in the field
+//          table, INTEGER for a number field and TEXT otherwise, then source_file, the input
+//          file it came from; indexed on date and time (those of them that are selected);
+//   files  one row per input file read: path, size, records_written, and the date and time
+//          of its first and last call written (first_call_time, last_call_time).
+// Every text here is made of fixed words and the keys of the field table, never of input.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "outputs/field_selection.h"
+
+namespace kavu {
+
+// Drops calls and files (with their index) and creates them anew for the selected fields.
+std::string ReplaceTablesSql(const SelectedFields& selected);
+
+// Creates the index of calls on date and time, those of them that are selected; empty when
+// neither is. Made once the calls are in: building it at once is much faster than keeping
+// it up to date with every call of a file out of time order; its sort runs on up to four
+// threads.
+std::string IndexCallsSql(const SelectedFields& selected);
+
+// INSERT INTO calls of rows rows: parameter r * (n + 1) + i (i = 1 .. n) is the i-th printed
+// slot of the selection in row r (from 0), and parameter r * (n + 1) + n + 1 its source file.
+std::string InsertCallsSql(const SelectedFields& selected, size_t rows);
+
+// INSERT INTO files: path, size, records_written, first_call_time, last_call_time.
+std::string InsertFileSql();
+
+}  // namespace kavu
