@@ -44,7 +44,7 @@ size_t InputFile::ChunkAt(int64_t position) const {
 
 bool InputFile::Fetch(int64_t position) {
   window_size_ = 0;
-  if (!file_.is_open() || position < 1 || position > size_) return false;
+  if (!file_.is_open() || read_failed_ || position < 1 || position > size_) return false;
   if (!TakeReadAhead(position)) ReadWindow(position);
   if (read_ahead_ && !ahead_pending_ && window_size_ > 0 &&
       size_ > kReadAheadMinimumWindows * static_cast<int64_t>(chunk_size_))
@@ -66,9 +66,9 @@ bool InputFile::TakeReadAhead(int64_t position) {
       next_size > 0 && reader_.Start(next_first - 1, window_.Holding(chunk_size_), next_size);
   ahead_pending_ = false;
   const int64_t got = reader_.Wait();
-  // A read that failed, or that ended before position (the file has become shorter), is
-  // made again here, as it would have been without the read-ahead.
-  if (position >= ahead_first_ + got) {
+  // A read that failed or came short is made again here, as it would have been without the
+  // read-ahead, and fails there as well unless the system failed only for a moment.
+  if (got != static_cast<int64_t>(ahead_size_) || file_.CurrentSize() < size_) {
     if (next_pending) reader_.Cancel();
     return false;
   }
@@ -85,8 +85,15 @@ void InputFile::ReadWindow(int64_t position) {
   const size_t want = ChunkAt(position);
   window_first_ = position;
   const int64_t got = file_.ReadAt(position - 1, window_.Holding(chunk_size_), want);
-  if (got < 0) read_failed_ = true;
-  window_size_ = std::max<int64_t>(got, 0);
+  window_size_ = ReadWhole(got, want) ? got : 0;
+}
+
+bool InputFile::ReadWhole(int64_t got, size_t want) {
+  // The size is asked after the read: a file rewritten with fewer bytes before it was made
+  // shows there, whatever bytes the read found.
+  if (got == static_cast<int64_t>(want) && file_.CurrentSize() >= size_) return true;
+  read_failed_ = true;
+  return false;
 }
 
 void InputFile::StartReadAhead(int64_t first) {

@@ -1,8 +1,13 @@
 // InputFile: a billing file open for reading bytes at 1-based positions, through one large
 // read-ahead window, so that the scanner never makes a system call per byte or per record.
-// The window is a copy: another program that shortens, empties, replaces or deletes the file
-// during a scan takes away only bytes not yet read, which read as past the end of the file
-// (the size stays the one taken at Open), and a read that fails is remembered.
+// The window is a copy: another program that deletes the file, or renames another over it,
+// during a scan takes nothing away (the open file keeps its bytes), and bytes appended lie
+// beyond the size taken at Open, which stays the file's size. A file that is shortened or
+// emptied, or rewritten with fewer bytes, is a read failure, never bytes that are not the
+// file's: a read that ends before that size, or after which the file is found shorter than
+// it, is not used, and nothing more is read from the file (read_failed()). The bytes read
+// before that stand: they are the file's as it was. A file rewritten to its old size or more
+// between two reads cannot be told from one appended to; no reader can tell that.
 //
 // Opened with ReadAhead::kOn, a thread of the file's own reads the window after the current
 // one while the scanner works on the current one. A fetch of a position that the window read
@@ -47,7 +52,8 @@ class InputFile {
 
   // The file's length as it was when it was opened.
   int64_t size() const { return size_; }
-  // True once the system failed to read the file (not when the file had become shorter).
+  // True once a read failed: the system failed to read, or the file had become shorter than
+  // size(). From then on no position inside the file holds a byte.
   bool read_failed() const { return read_failed_; }
 
   // Bytes fetched by one read-ahead. Takes effect at the next fetch. REQUIRES: bytes >= 1.
@@ -69,7 +75,8 @@ class InputFile {
   }
 
   // Copies the bytes at first .. first + out.size() - 1 into out and returns how many
-  // existed; the rest of out is set to 0.
+  // existed; the rest of out is set to 0. Fewer than asked for inside the file's size only
+  // after a read failure.
   size_t Read(int64_t first, std::span<uint8_t> out);
 
  private:
@@ -97,6 +104,9 @@ class InputFile {
   bool TakeReadAhead(int64_t position);
   // Reads the window from position on.
   void ReadWindow(int64_t position);
+  // True when a read of want bytes got them all and the file still holds size() bytes
+  // after it; otherwise marks the file as failed.
+  bool ReadWhole(int64_t got, size_t want);
   // Has the thread read the chunk that begins at first, when it lies inside the file.
   void StartReadAhead(int64_t first);
   void DropReadAhead();

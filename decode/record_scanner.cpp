@@ -88,6 +88,7 @@ ScanResult RecordScanner::DeliverRecord(int64_t p, std::span<const uint8_t> ahea
     end_of_input_ = false;
   } else {
     end_of_input_ = input_.Read(p, bytes) < bytes.size();
+    if (input_.read_failed()) return ScanResult::kNoMoreRecords;  // a record cut off: none
   }
   record_position_ = p;
   file_position_ = p + length;
@@ -102,6 +103,7 @@ ScanResult RecordScanner::FrameRecord(int64_t p, std::span<const uint8_t> ahead)
   if (length < 0) return ScanResult::kNoMoreRecords;
   if (length == 0) return ScanResult::kZeroLengthFraming;
   end_of_input_ = ahead.size() <= static_cast<size_t>(length) && input_.ByteAt(p + length) < 0;
+  if (input_.read_failed()) return ScanResult::kNoMoreRecords;
   record_position_ = p;
   file_position_ = p + length;
   ++records_read_;

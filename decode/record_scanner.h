@@ -34,7 +34,9 @@ struct ScanPoint {
 enum class ScanResult {
   kRecord,             // a record was delivered or framed: record_position, file_position and
                        // end_of_input are set, and records_read counts it
-  kNoMoreRecords,      // the scan of the file is over: continue_scan is now false
+  kNoMoreRecords,      // the scan of the file is over: continue_scan is now false. When
+                       // read_failed() is true it ended there because the file could not be
+                       // read on, and the record it was reading was not delivered
   kZeroLengthFraming,  // a block of length 0 or a record of length 0: the file is invalid
                        // data; nothing was changed, the caller rejects the file
 };
@@ -50,7 +52,8 @@ class RecordScanner {
   // Closes the input file; the scan state keeps its values.
   void Close() { input_.Close(); }
   bool is_open() const { return input_.is_open(); }
-  // True once the system failed to read the open file: the scan ended there, not at its end.
+  // True once the open file could not be read on (the system failed to read it, or it had
+  // become shorter than file_size): the scan ended there, not at its end.
   bool read_failed() const { return input_.read_failed(); }
 
   // Bytes fetched by one read-ahead of the input file, from the next fetch on.
@@ -72,7 +75,8 @@ class RecordScanner {
   ScanResult FrameRecordsUntil(int64_t stop_at);
 
   // Copies the record that FrameNextRecord framed last into record(), as FindNextRecord
-  // would have delivered it. REQUIRES: the file is open and a record has been framed.
+  // would have delivered it; read_failed() is true afterwards when the file could not be
+  // read there. REQUIRES: the file is open and a record has been framed.
   void LoadFramedRecord();
 
   // Goes on with the scan of the open file from point, as if this scanner had read the records

@@ -165,8 +165,10 @@ void ExtractionRun::ExtractFileInParallel() {
                           request_.workers, request_.batch_bytes);
   if (!decoder.started()) return ExtractFile();
   running_ = true;
+  // A file this scanner could not read on ends the file here: the slots its last records
+  // would have left are not known, so no later batch's lines can be taken.
   while (const DecodedBatch* batch = decoder.Next())
-    if (!TakeBatch(*batch)) return;
+    if (!TakeBatch(*batch) || scanner_.read_failed()) return;
   CatchUpLastLine();
   ExtractFile();  // what follows the last record: the end of the scan, or a rejection
 }
@@ -338,8 +340,9 @@ void ExtractionRun::ExtractFiles() {
       ExtractFileInParallel();
     else
       ExtractFile();
-    // A file the system failed to read to its end is named as one that cannot be opened.
-    if (scanner_.read_failed()) ShowError("Cannot open the input file ", path);
+    // A file that could not be read to its end (the system failed, or it became shorter):
+    // its lines before the failure stand, and the run goes on with the next file.
+    if (scanner_.read_failed()) ShowError("Cannot read the input file ", path);
     if (formatted_) {
       formatted_->EndFile();
       if (formatted_->failed()) ConfirmCancel();  // a file's calls that could not be kept

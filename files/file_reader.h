@@ -1,7 +1,8 @@
 // FileReader: a regular file open for reading at byte offsets: how the input file reaches the
 // system. Only a regular file opens (a folder, a named pipe or a device is refused), and
 // opening never waits. The size is the file's length when it was opened; a read past what the
-// file holds now (another program shortened it) returns fewer bytes, never a signal.
+// file holds now (another program shortened it) returns fewer bytes, never a signal, and
+// CurrentSize tells what it holds now.
 // ReadAt may be called on any thread, by one thread at a time (the input's read-ahead reads
 // on a thread of its own while the scanner leaves the file alone).
 // One implementation per platform: file_reader_posix.cpp, file_reader_win32.cpp.
@@ -26,6 +27,9 @@ class FileReader {
   void Close();
   bool is_open() const { return handle_ != kNoHandle; }
   int64_t size() const { return size_; }
+  // The file's length now, or -1 when the system cannot tell. May be called while a read is
+  // under way on another thread.
+  int64_t CurrentSize() const;
 
   // Reads up to `size` bytes at offset (0-based) into out. Returns the bytes read, fewer only
   // where the file ends now; -1 when the system fails to read.

@@ -32,6 +32,12 @@ void FileReader::Close() {
   size_ = 0;
 }
 
+int64_t FileReader::CurrentSize() const {
+  struct stat st {};
+  if (::fstat(static_cast<int>(handle_), &st) != 0) return -1;
+  return st.st_size;
+}
+
 int64_t FileReader::ReadAt(int64_t offset, uint8_t* out, size_t size) {
   const int fd = static_cast<int>(handle_);
   size_t got = 0;

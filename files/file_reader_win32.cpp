@@ -37,6 +37,12 @@ void FileReader::Close() {
   size_ = 0;
 }
 
+int64_t FileReader::CurrentSize() const {
+  LARGE_INTEGER length{};
+  if (!::GetFileSizeEx(AsHandle(handle_), &length)) return -1;
+  return length.QuadPart;
+}
+
 int64_t FileReader::ReadAt(int64_t offset, uint8_t* out, size_t size) {
   size_t got = 0;
   while (got < size) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -52,6 +53,30 @@ CliProcess::~CliProcess() {
 bool CliProcess::Finished() {
   if (!reaped_ && ::waitpid(pid_, &wait_status_, WNOHANG) == pid_) reaped_ = true;
   return reaped_;
+}
+
+bool CliProcess::Stop() {
+  if (reaped_) return false;
+  ::kill(pid_, SIGSTOP);
+  for (;;) {
+    const pid_t changed = ::waitpid(pid_, &wait_status_, WUNTRACED);
+    if (changed == pid_ && WIFSTOPPED(wait_status_)) return true;
+    if (changed == pid_ || (changed < 0 && errno != EINTR)) {
+      reaped_ = true;
+      return false;
+    }
+  }
+}
+
+void CliProcess::Continue() { ::kill(pid_, SIGCONT); }
+
+int64_t CliProcess::BytesRead() const {
+  std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+  std::string name;
+  int64_t value = 0;
+  while (io >> name >> value)
+    if (name == "rchar:") return value;
+  return -1;
 }
 
 CliResult CliProcess::Wait() {

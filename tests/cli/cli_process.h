@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,14 @@ class CliProcess {
   pid_t pid() const { return pid_; }
   // True once the program has ended (it is then reaped).
   bool Finished();
+  // Stops every thread of the program (SIGSTOP) and waits until they have stopped. Returns
+  // false when the program had ended (it is then reaped).
+  bool Stop();
+  // Lets a stopped program go on (SIGCONT).
+  void Continue();
+  // Bytes the program's reads have returned so far, of any file (rchar of /proc/PID/io); -1
+  // once it has ended.
+  int64_t BytesRead() const;
   // Waits for the end of the program.
   CliResult Wait();
 

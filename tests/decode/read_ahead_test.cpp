@@ -1,7 +1,7 @@
 // The input file read ahead on a thread: whatever the positions asked for, in order, at random
 // or mixed, it gives what the reads without the thread give; a file cut off or a read that
-// fails during the scan gives the bytes read before and nothing that was not in the file; the
-// thread is one per open file and ends at Close.
+// fails during the scan gives the bytes read before, nothing that was not in the file, and a
+// read failure; the thread is one per open file and ends at Close.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -164,7 +164,7 @@ int64_t ReadOnToTheEnd(InputFile& input, const Bytes& content, int64_t position)
   return missing_from;
 }
 
-TEST(ReadAhead, BytesCutOffDuringTheScanReadAsPastTheEnd) {
+TEST(ReadAhead, BytesCutOffDuringTheScanAreAReadFailure) {
   fixture::TempDir dir;
   constexpr size_t kChunk = 8192;
   const Bytes content = NumberedBytes(6 * kChunk);
@@ -177,12 +177,11 @@ TEST(ReadAhead, BytesCutOffDuringTheScanReadAsPastTheEnd) {
     ASSERT_EQ(input.ByteAt(10), content[9]);  // the next chunk is being read now
     std::filesystem::resize_file(path, cut);
     EXPECT_EQ(input.ByteAt(kChunk), content[kChunk - 1]);  // still in the window
-    // The chunk after the window may have been read before the cut; no later one was.
-    const int64_t missing_from = ReadOnToTheEnd(input, content, 10);
-    EXPECT_GT(missing_from, static_cast<int64_t>(cut));
-    EXPECT_LE(missing_from, static_cast<int64_t>(std::max<uintmax_t>(cut + 1, 2 * kChunk + 10)));
+    // The chunk read ahead before the cut is the file's, but the file is found shorter when
+    // it is taken: the bytes end with the window, whatever the cut.
+    EXPECT_EQ(ReadOnToTheEnd(input, content, 10), static_cast<int64_t>(kChunk) + 10);
     EXPECT_EQ(input.size(), static_cast<int64_t>(content.size()));
-    EXPECT_FALSE(input.read_failed());  // a shorter file is no failure to read
+    EXPECT_TRUE(input.read_failed());
   }
 }
 
