@@ -14,6 +14,11 @@ function(kavu_add_layer name)
   add_library(kavu::${name} ALIAS kavu_${name})
   target_include_directories(kavu_${name} PUBLIC ${root})
   target_link_libraries(kavu_${name} PUBLIC ${layer_LINKS} PRIVATE kavu::warnings)
+  # Position-independent for the Python module, yet calls inside the core are not routed
+  # through the symbol table: the core's functions are never replaced from outside.
+  if(CMAKE_POSITION_INDEPENDENT_CODE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(kavu_${name} PRIVATE -fno-semantic-interposition)
+  endif()
   # The record path runs through several layers (scanner, decoder, handlers, value decoders,
   # output line); in release builds link-time optimisation inlines it into one loop.
   if(kavu_ipo_supported)

@@ -1,6 +1,7 @@
 #include "extract/extraction_run.h"
 
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -28,9 +29,10 @@ ExtractionRun::ExtractionRun(InteractionServices& ui, RecordScanner& scanner, Ca
       request_(std::move(request)),
       serial_printed_(request_.selected_fields.count == 0 ||
                       request_.selected_fields.entries[1] == slot::kSerialNumber),
-      formatted_(request_.writes_plain_text()
-                     ? nullptr
-                     : MakeCallOutput(request_.format, request_.selected_fields)) {}
+      own_output_(request_.writes_plain_text() || request_.call_sink != nullptr
+                      ? nullptr
+                      : MakeCallOutput(request_.format, request_.selected_fields)),
+      formatted_(request_.call_sink != nullptr ? request_.call_sink : own_output_.get()) {}
 
 void ExtractionRun::ConfirmCancel() {
   scanner_.StopScan();
@@ -160,17 +162,38 @@ bool ExtractionRun::AfterEvents() {
   return !scanner_.end_of_input();
 }
 
+ParallelDecoder* ExtractionRun::Decoder() {
+  if (!decoder_) {
+    try {
+      decoder_ = std::make_unique<ParallelDecoder>(request_.selected_fields, request_.workers,
+                                                   request_.batch_bytes);
+    } catch (const std::bad_alloc&) {  // no memory to spare: the run reads alone
+      return nullptr;
+    }
+  }
+  return decoder_.get();
+}
+
 void ExtractionRun::ExtractFileInParallel() {
-  ParallelDecoder decoder(scanner_.current_file(), scanner_.file_size(), request_.selected_fields,
-                          request_.workers, request_.batch_bytes);
-  if (!decoder.started()) return ExtractFile();
+  // A file of one batch at most would keep one worker busy while the run waits for it.
+  if (scanner_.file_size() <= request_.batch_bytes) return ExtractFile();
+  ParallelDecoder* const decoder = Decoder();
+  if (decoder == nullptr || !decoder->StartFile(scanner_.current_file(), scanner_.file_size()))
+    return ExtractFile();
   running_ = true;
+  const bool taken = TakeBatches(*decoder);
+  decoder->EndFile();
+  if (!taken) return;
+  CatchUpLastLine();
+  ExtractFile();  // what follows the last record: the end of the scan, or a rejection
+}
+
+bool ExtractionRun::TakeBatches(ParallelDecoder& decoder) {
   // A file this scanner could not read on ends the file here: the slots its last records
   // would have left are not known, so no later batch's lines can be taken.
   while (const DecodedBatch* batch = decoder.Next())
-    if (!TakeBatch(*batch) || scanner_.read_failed()) return;
-  CatchUpLastLine();
-  ExtractFile();  // what follows the last record: the end of the scan, or a rejection
+    if (!TakeBatch(*batch) || scanner_.read_failed()) return false;
+  return true;
 }
 
 bool ExtractionRun::SlotsAsAfterALine() const {
@@ -305,7 +328,8 @@ void ExtractionRun::CatchUp(const DecodedBatch& batch, int first, int last_line,
 
 void ExtractionRun::ExtractFiles() {
   if (std::optional<std::string> clash =
-          OutputAsAnInput(request_.output_path, request_.input_files)) {
+          request_.call_sink ? std::nullopt
+                             : OutputAsAnInput(request_.output_path, request_.input_files)) {
     ShowError("The output file is one of the input files: ", *clash);
     return;
   }
@@ -354,6 +378,7 @@ void ExtractionRun::ExtractFiles() {
     scanner_.Close();
   }
 
+  decoder_.reset();  // its threads end with the run
   CloseRun();
   ShowSummary();
   running_ = false;

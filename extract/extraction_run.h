@@ -8,10 +8,11 @@
 // is signalled through the flags: a confirmed Cancel or a No to the invalid-file question
 // sets StopAnswer to No, which ends the loop over files.
 //
-// With more than one worker, the records of each file are decoded ahead on worker threads
-// (ParallelDecoder) and the run takes their lines in order, while its own slots are in the
-// state the workers assumed; everything the user sees (lines, messages, questions, the bar,
-// pumps, the summary) still comes from this thread, record by record, exactly as with one.
+// With more than one worker, the records of each file of more than one batch are decoded ahead
+// on worker threads (ParallelDecoder, started once for the run) and the run takes their lines
+// in order, while its own slots are in the state the workers assumed; everything the user sees
+// (lines, messages, questions, the bar, pumps, the summary) still comes from this thread,
+// record by record, exactly as with one.
 #pragma once
 
 #include <cstdint>
@@ -52,9 +53,15 @@ struct ExtractionRequest {
   OutputFormat format = OutputFormat::kText;
   // Which of the calls the run writes; by default every call.
   CallFilter filter = {};
+  // Where the calls go when the front end keeps them itself (the Python module's columns):
+  // in place of the format's output, and no file is named or touched. Not owned; it outlives
+  // the run.
+  CallOutput* call_sink = nullptr;
   // True for the text lines of every call, which the run writes on its own plain path; any
   // other output goes through a CallOutput.
-  bool writes_plain_text() const { return format == OutputFormat::kText && !filter.active(); }
+  bool writes_plain_text() const {
+    return call_sink == nullptr && format == OutputFormat::kText && !filter.active();
+  }
 };
 
 class ExtractionRun {
@@ -95,8 +102,14 @@ class ExtractionRun {
   // Returns false when the file's scan is over.
   bool AfterEvents();
 
-  // ExtractFile with the records decoded ahead by worker threads.
+  // ExtractFile with the records decoded ahead by worker threads, for a file of more than
+  // one batch.
   void ExtractFileInParallel();
+  // The run's decoder, made at the first file that takes it; nullptr when there is no memory
+  // for it.
+  ParallelDecoder* Decoder();
+  // Takes the file's batches in order; false when the file's scan ended among them.
+  bool TakeBatches(ParallelDecoder& decoder);
   // Takes the records of batch in order; false when the file's scan ended among them.
   bool TakeBatch(const DecodedBatch& batch);
   // Takes records first, first + 1, ... of batch from their decoded outcomes, as long as
@@ -149,7 +162,9 @@ class ExtractionRun {
   const ExtractionRequest request_;
   const bool serial_printed_;  // a line begins with the serial number
   OutputFile output_;
-  const std::unique_ptr<CallOutput> formatted_;  // none for plain text
+  const std::unique_ptr<CallOutput> own_output_;  // the format's output, when the run makes it
+  CallOutput* const formatted_;                   // the CallOutput in use; none for plain text
+  std::unique_ptr<ParallelDecoder> decoder_;      // the workers, once a file has taken them
   int64_t records_written_ = 0;
   LineNumberText line_number_;  // the text of the serial number of decoded lines
   // The last line taken from a batch that ended with it, not yet decoded again by the run.

@@ -19,24 +19,29 @@ int DefaultWorkerCount() {
   return std::clamp(cores, 1, kMaxWorkers);
 }
 
-ParallelDecoder::ParallelDecoder(const std::string& path, int64_t file_size,
-                                 const SelectedFields& selected, int workers, int64_t batch_bytes)
-    : selected_(selected), file_size_(file_size), batch_bytes_(batch_bytes) {
-  auto framer = std::make_unique<RecordScanner>();
-  if (!framer->Open(path) || framer->file_size() != file_size) return;
-  try {
-    ring_.resize(static_cast<size_t>(2 * workers));
-    for (auto& batch : ring_) batch = std::make_unique<DecodedBatch>(batch_bytes);
-    decoded_.assign(ring_.size(), false);
-    threads_.emplace_back([this, scanner = std::move(framer)] { Frame(*scanner); });
-    for (int i = 0; i < workers; ++i) threads_.emplace_back([this, path] { Work(path); });
-    started_ = true;
-  } catch (const std::exception&) {  // no memory or no threads to spare: the run reads alone
-    Stop();
-  }
+ParallelDecoder::ParallelDecoder(const SelectedFields& selected, int workers,
+                                 int64_t batch_bytes)
+    : selected_(selected),
+      workers_(workers),
+      batch_bytes_(batch_bytes),
+      framer_scanner_(std::make_unique<RecordScanner>()) {
+  ring_.resize(static_cast<size_t>(2 * workers));
+  for (auto& batch : ring_) batch = std::make_unique<DecodedBatch>(batch_bytes);
+  decoded_.assign(ring_.size(), false);
 }
 
 ParallelDecoder::~ParallelDecoder() { Stop(); }
+
+bool ParallelDecoder::StartThreads() {
+  try {
+    threads_.emplace_back([this] { Frame(); });
+    for (int i = 0; i < workers_; ++i) threads_.emplace_back([this] { Work(); });
+    return true;
+  } catch (const std::exception&) {  // no threads to spare: the run reads alone
+    Stop();
+    return false;
+  }
+}
 
 void ParallelDecoder::Stop() {
   {
@@ -47,6 +52,36 @@ void ParallelDecoder::Stop() {
   free_cv_.notify_all();
   for (std::thread& thread : threads_) thread.join();
   threads_.clear();
+}
+
+bool ParallelDecoder::StartFile(const std::string& path, int64_t file_size) {
+  // Only this thread sets stopping_: it reads it without the lock.
+  if (stopping_ || !framer_scanner_->Open(path) || framer_scanner_->file_size() != file_size)
+    return false;
+  if (threads_.empty() && !StartThreads()) return false;
+  {
+    std::lock_guard lock(mutex_);
+    path_ = path;
+    file_size_ = file_size;
+    ++file_number_;
+    framing_over_ = false;
+    framing_ = true;
+    decoding_file_ = true;
+  }
+  free_cv_.notify_one();
+  return true;
+}
+
+void ParallelDecoder::EndFile() {
+  std::unique_lock lock(mutex_);
+  if (!decoding_file_) return;
+  ending_file_ = true;
+  free_cv_.notify_one();
+  decoded_cv_.wait(lock, [&] { return !framing_ && in_flight_ == 0; });
+  framed_ = taken_ = consumed_ = 0;
+  holding_ = false;
+  ending_file_ = false;
+  decoding_file_ = false;
 }
 
 bool ParallelDecoder::FrameBatch(RecordScanner& scanner, DecodedBatch& batch, bool& last) const {
@@ -71,49 +106,64 @@ bool ParallelDecoder::FrameBatch(RecordScanner& scanner, DecodedBatch& batch, bo
   return records != 0;
 }
 
-void ParallelDecoder::Frame(RecordScanner& scanner) {
+void ParallelDecoder::Frame() {
+  for (;;) {
+    std::unique_lock lock(mutex_);
+    free_cv_.wait(lock, [&] { return stopping_ || framing_; });
+    if (stopping_) break;
+    lock.unlock();
+    FrameFile(*framer_scanner_);
+    lock.lock();
+    framing_ = false;
+    framing_over_ = true;
+    lock.unlock();
+    framed_cv_.notify_all();
+    decoded_cv_.notify_all();
+  }
+}
+
+void ParallelDecoder::FrameFile(RecordScanner& scanner) {
   for (bool last = false; !last;) {
     std::unique_lock lock(mutex_);
     free_cv_.wait(lock, [&] {
-      return stopping_ || framed_ - consumed_ < static_cast<int64_t>(ring_.size());
+      return stopping_ || ending_file_ || framed_ - consumed_ < static_cast<int64_t>(ring_.size());
     });
-    if (stopping_) break;
+    if (stopping_ || ending_file_) return;
     DecodedBatch& batch = Slot(framed_);
     lock.unlock();
     const bool framed = FrameBatch(scanner, batch, last);
     lock.lock();
-    if (framed) {
-      decoded_[static_cast<size_t>(framed_ % static_cast<int64_t>(ring_.size()))] = false;
-      ++framed_;
-    }
+    if (framed) Decoded(framed_++) = false;
     lock.unlock();
     framed_cv_.notify_one();
   }
-  {
-    std::lock_guard lock(mutex_);
-    framing_over_ = true;
-  }
-  framed_cv_.notify_all();
-  decoded_cv_.notify_all();
 }
 
-void ParallelDecoder::Work(const std::string& path) {
+void ParallelDecoder::Work() {
   RecordScanner scanner;
-  const bool readable = scanner.Open(path) && scanner.file_size() == file_size_;
   scanner.set_chunk_size(kWorkerChunk);
+  int64_t open_file = 0;  // the file_number_ of the file the scanner has open
+  bool readable = false;
   auto fields = std::make_unique<CallFields>();
   for (;;) {
     std::unique_lock lock(mutex_);
-    framed_cv_.wait(lock, [&] { return stopping_ || taken_ < framed_ || framing_over_; });
-    if (stopping_ || taken_ == framed_) break;
+    framed_cv_.wait(lock, [&] { return stopping_ || (taken_ < framed_ && !ending_file_); });
+    if (stopping_) break;
     const int64_t sequence = taken_++;
+    ++in_flight_;
     DecodedBatch& batch = Slot(sequence);
+    const bool new_file = open_file != file_number_;
+    open_file = file_number_;
     lock.unlock();
+    // The file's path and size change only while no batch is being decoded (EndFile waits for
+    // them): they hold still while this one is.
+    if (new_file) readable = scanner.Open(path_) && scanner.file_size() == file_size_;
     batch.decoded = 0;
     batch.complete = false;
     if (readable) Decode(scanner, *fields, batch);  // else the run decodes the batch itself
     lock.lock();
-    decoded_[static_cast<size_t>(sequence % static_cast<int64_t>(ring_.size()))] = true;
+    Decoded(sequence) = true;
+    --in_flight_;
     lock.unlock();
     decoded_cv_.notify_all();
   }
@@ -164,11 +214,7 @@ const DecodedBatch* ParallelDecoder::Next() {
     holding_ = false;
     free_cv_.notify_one();
   }
-  const auto ready = [&] {
-    return consumed_ < framed_
-               ? decoded_[static_cast<size_t>(consumed_ % static_cast<int64_t>(ring_.size()))]
-               : framing_over_;
-  };
+  const auto ready = [&] { return consumed_ < framed_ ? Decoded(consumed_) : framing_over_; };
   decoded_cv_.wait(lock, ready);
   if (consumed_ == framed_) return nullptr;
   holding_ = true;

@@ -1,11 +1,13 @@
-// ParallelDecoder: decodes the records of one input file ahead of the extraction run, in
-// batches, on threads of its own. One thread frames the file into batches of consecutive
+// ParallelDecoder: decodes the records of the input files of one run ahead of the extraction
+// run, in batches, on threads of its own. One thread frames a file into batches of consecutive
 // records (framing is cheap and must go in order); worker threads decode and format each
 // batch (DecodedBatch) on scanners of their own; the run takes the batches in file order.
 //
-// It never calls the interaction services: those stay with the run's thread. Its memory is
-// fixed when it starts (a ring of twice as many batches as workers), whatever the file's
-// size, and it stops its threads when it is destroyed, also in the middle of the file.
+// Its threads are started once, at the first file given to it, and serve every file of the
+// run after it: a run over many files pays for them once. It never calls the interaction
+// services: those stay with the run's thread. Its memory is fixed when it is made (a ring of
+// twice as many batches as workers), whatever the files' sizes, and it stops its threads when
+// it is destroyed, also in the middle of a file.
 #pragma once
 
 #include <condition_variable>
@@ -30,49 +32,69 @@ class ParallelDecoder {
   // Input bytes a batch spans by default (its last record may end beyond).
   static constexpr int64_t kBatchBytes = int64_t{256} << 10;
 
-  // Starts decoding the file at path with `workers` threads, in batches of about batch_bytes
-  // (small ones put many batch boundaries into a small file, for tests). file_size: the size
-  // the run's own scanner found; when the file no longer has it, nothing is decoded
-  // (started() is false) and the run reads the file alone.
+  // A decoder of `workers` threads, in batches of about batch_bytes (small ones put many
+  // batch boundaries into a small file, for tests). Allocates its batches; starts no thread
+  // yet. Throws std::bad_alloc when there is no memory for them.
   // REQUIRES: workers >= 1, 1 <= batch_bytes <= kBatchBytes.
-  ParallelDecoder(const std::string& path, int64_t file_size, const SelectedFields& selected,
-                  int workers, int64_t batch_bytes = kBatchBytes);
+  ParallelDecoder(const SelectedFields& selected, int workers, int64_t batch_bytes = kBatchBytes);
   ParallelDecoder(const ParallelDecoder&) = delete;
   ParallelDecoder& operator=(const ParallelDecoder&) = delete;
   ~ParallelDecoder();
 
-  bool started() const { return started_; }
+  // Starts decoding the file at path (starting the threads at the first file). file_size:
+  // the size the run's own scanner found. Returns false, and decodes nothing, when the file
+  // can't be opened or no longer has that size, or no thread could be started: the run reads
+  // the file alone. REQUIRES: no file is being decoded (EndFile after the one before).
+  bool StartFile(const std::string& path, int64_t file_size);
 
-  // The next batch in file order, once it is decoded; nullptr after the last. The batch
-  // returned before is given back for reuse.
+  // The next batch of the file in file order, once it is decoded; nullptr after the last.
+  // The batch returned before is given back for reuse.
   const DecodedBatch* Next();
 
+  // Ends the file, also before its last batch: stops its framing and waits for the batches
+  // the workers are decoding. Does nothing when no file is being decoded.
+  void EndFile();
+
  private:
-  void Frame(RecordScanner& scanner);
-  void Work(const std::string& path);
+  void Frame();
+  void FrameFile(RecordScanner& scanner);
+  void Work();
   // Frames the next batch from scanner's position into batch; false when no record is left.
   bool FrameBatch(RecordScanner& scanner, DecodedBatch& batch, bool& last) const;
   void Decode(RecordScanner& scanner, CallFields& fields, DecodedBatch& batch) const;
   DecodedBatch& Slot(int64_t sequence) {
     return *ring_[static_cast<size_t>(sequence % static_cast<int64_t>(ring_.size()))];
   }
+  std::vector<bool>::reference Decoded(int64_t sequence) {
+    return decoded_[static_cast<size_t>(sequence % static_cast<int64_t>(ring_.size()))];
+  }
+  bool StartThreads();
   void Stop();
 
   const SelectedFields selected_;
-  const int64_t file_size_;
+  const int workers_;
   const int64_t batch_bytes_;
-  bool started_ = false;
   std::vector<std::unique_ptr<DecodedBatch>> ring_;
   std::vector<bool> decoded_;  // by ring slot: the worker is done with it
 
   std::mutex mutex_;
   std::condition_variable framed_cv_;   // workers: a batch was framed, or framing ended
-  std::condition_variable decoded_cv_;  // the run: a batch was decoded
-  std::condition_variable free_cv_;     // the framer: a slot came free
-  int64_t framed_ = 0;                  // batches framed so far
+  std::condition_variable decoded_cv_;  // the run: a batch was decoded, or framing ended
+  std::condition_variable free_cv_;     // the framer: a slot came free, or a file to frame
+  // The file being decoded: its path and size, and a number that tells one file from the
+  // next (a worker opens its scanner again when it changes).
+  std::string path_;
+  int64_t file_size_ = 0;
+  int64_t file_number_ = 0;
+  std::unique_ptr<RecordScanner> framer_scanner_;  // handed to the framer with the file
+  bool decoding_file_ = false;          // between StartFile and EndFile
+  bool framing_ = false;                // the framer has a file to frame
+  int64_t framed_ = 0;                  // batches of the file framed so far
   int64_t taken_ = 0;                   // batches a worker has taken
   int64_t consumed_ = 0;                // batches the run has given back
+  int in_flight_ = 0;                   // batches a worker is decoding
   bool framing_over_ = false;
+  bool ending_file_ = false;  // EndFile: frame and take no more of the file
   bool stopping_ = false;
   bool holding_ = false;  // the run holds batch consumed_
 

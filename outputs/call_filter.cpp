@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 
 namespace kavu {
 
@@ -19,12 +20,16 @@ int TwoDigits(std::string_view text, size_t at) {
   return (text[at] - '0') * 10 + (text[at + 1] - '0');
 }
 
+// A day that exists in the calendar, "YYYY-MM-DD".
 bool IsDate(std::string_view text) {
   if (text.size() != kDateLength || text[4] != '-' || text[7] != '-') return false;
-  const int month = TwoDigits(text, 5);
-  const int day = TwoDigits(text, 8);
-  return TwoDigits(text, 0) >= 0 && TwoDigits(text, 2) >= 0 && month >= 1 && month <= 12 &&
-         day >= 1 && day <= 31;
+  const int century = TwoDigits(text, 0), year = TwoDigits(text, 2);
+  const int month = TwoDigits(text, 5), day = TwoDigits(text, 8);
+  if (century < 0 || year < 0 || month < 1 || day < 1) return false;
+  return std::chrono::year_month_day{std::chrono::year{century * 100 + year},
+                                     std::chrono::month{static_cast<unsigned>(month)},
+                                     std::chrono::day{static_cast<unsigned>(day)}}
+      .ok();
 }
 
 bool IsTimeOfDay(std::string_view text) {

@@ -33,14 +33,26 @@ ExtractStart Program::ExtractClicked(const std::string& output_name,
                     "Data Missing");
     return ExtractStart::kNoOutputName;
   }
-  if (input_files.empty()) {
+  ExtractionRequest request{output_name, {}, input_files, workers_, batch_bytes_};
+  request.format = format_;
+  return RunExtraction(std::move(request), options);
+}
+
+ExtractStart Program::ExtractInto(CallOutput& sink, const PrintOptionStates& options,
+                                  const std::vector<std::string>& input_files) {
+  if (run_in_progress()) return ExtractStart::kRunning;
+  ExtractionRequest request{{}, {}, input_files, workers_, batch_bytes_};
+  request.call_sink = &sink;
+  return RunExtraction(std::move(request), options);
+}
+
+ExtractStart Program::RunExtraction(ExtractionRequest request, const PrintOptionStates& options) {
+  if (request.input_files.empty()) {
     ui_.ShowMessage("Please Select Atleast one file in the File List Box to Proceed",
                     MessageStyle::kCritical);
     return ExtractStart::kNoInputFile;
   }
-  ExtractionRequest request{output_name, {}, input_files, workers_, batch_bytes_};
   CollectSelectedFields(options, request.selected_fields);
-  request.format = format_;
   request.filter = filter_;
   ExtractionRun run(ui_, scanner_, fields_, bar_, std::move(request));
   RunInProgress in_progress(run_, run);

@@ -19,12 +19,14 @@
 #include "extract/parallel_decoder.h"
 #include "interaction/interaction_services.h"
 #include "outputs/call_filter.h"
+#include "outputs/call_output.h"
 #include "outputs/field_selection.h"
 #include "outputs/output_format.h"
 
 namespace kavu {
 
 class ExtractionRun;
+struct ExtractionRequest;
 
 // What a click on Extract came to.
 enum class ExtractStart {
@@ -45,6 +47,13 @@ class Program {
   // input_files: full paths of the selected files, in list order.
   ExtractStart ExtractClicked(const std::string& output_name, const PrintOptionStates& options,
                               const std::vector<std::string>& input_files);
+
+  // An extraction whose calls go to sink, a front end's own CallOutput (the Python module's
+  // columns), in place of an output file: the same run, messages and summary as a click on
+  // Extract that names a file, with the format set aside. Refused while a run goes on; asks
+  // for at least one input file.
+  ExtractStart ExtractInto(CallOutput& sink, const PrintOptionStates& options,
+                           const std::vector<std::string>& input_files);
 
   // The Cancel button: during a run it asks "Do you Want to Terminate Extraction" and stops
   // the run on Yes; outside a run it ends the program.
@@ -81,6 +90,10 @@ class Program {
   const ExtractionBar& extraction_bar() const { return bar_; }
 
  private:
+  // Asks for at least one input file, then runs the extraction of request with the fields
+  // of options.
+  ExtractStart RunExtraction(ExtractionRequest request, const PrintOptionStates& options);
+
   InteractionServices& ui_;
   RecordScanner scanner_;
   CallFields fields_;

@@ -191,6 +191,8 @@ TEST(KavuCliFilters, BadBoundsAndPrefixesAreUsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
       {"--since", "2008-13-01"}, {"--until", "yesterday"}, {"--since", "2008-09-30 14:05"},
       {"--calling", "+49"},      {"--called", ""},         {"--until"},
+      {"--since", "2008-02-30"}, {"--since", "2008-10-01", "--until", "2008-10-01"},
+      {"--since", "2008-10-02", "--until", "2008-10-01 23:59:59"},
   };
   for (const std::vector<std::string>& option : cases) {
     std::vector<std::string> args{"extract", input};

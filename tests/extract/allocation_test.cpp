@@ -67,10 +67,10 @@ TEST_P(ExtractionAllocationTest, ATenTimesLongerFileTakesNoMoreAllocations) {
   AllocationsToExtract(1'000);  // what the process sets up once, at its first run
   const int64_t short_file = AllocationsToExtract(1'500'000);
   const int64_t long_file = AllocationsToExtract(15'000'000);
-  // A worker's scanner allocates its read-ahead at its first batch, and in the short file
-  // a worker may get none; the long file has hundreds of batches and a hundred thousand
-  // records more.
-  EXPECT_LE(long_file, short_file + GetParam().workers - 1);
+  // A worker's scanner opens the file (keeping its name) and allocates its read-ahead at its
+  // first batch, and in the short file a worker may get none; the long file has hundreds of
+  // batches and a hundred thousand records more.
+  EXPECT_LE(long_file, short_file + 2 * (GetParam().workers - 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, ExtractionAllocationTest,

@@ -64,6 +64,7 @@ struct Case {
   int64_t batch_bytes = 3000;
   const char* expected_message = "";  // one the run alone shows (the damage is met)
   int short_calls = 0;                // a file of this many short timed calls instead
+  std::vector<int64_t> file_bytes = {};  // by seed; 150,000 for each when empty
 };
 
 class ParallelExtractionTest : public ::testing::TestWithParam<Case> {
@@ -73,8 +74,9 @@ class ParallelExtractionTest : public ::testing::TestWithParam<Case> {
     if (c.short_calls != 0)
       inputs_.push_back(dir_.Write("short", fixture::FileOfCalls(c.short_calls)));
     for (size_t i = 0; i < c.seeds.size(); ++i)
-      inputs_.push_back(
-          dir_.Write("in" + std::to_string(i), DamagedFile(c.seeds[i], 150'000, c.damage)));
+      inputs_.push_back(dir_.Write(
+          "in" + std::to_string(i),
+          DamagedFile(c.seeds[i], c.file_bytes.empty() ? 150'000 : c.file_bytes[i], c.damage)));
   }
 
   Observed Run(int workers, const PrintOptionStates& options) const {
@@ -157,7 +159,22 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              0,
              false,
-             ParallelDecoder::kBatchBytes},
+             ParallelDecoder::kBatchBytes,
+             "",
+             0,
+             {700'000}},
+        // Files of one batch or less, which the run reads alone, between files the workers
+        // take, damaged so that some of them end early: the workers go on with the next.
+        Case{"FilesOfOneBatchOrLessAmongLargerOnes",
+             {14, 15, 16, 17, 18, 19},
+             2,
+             {Answer::kYes, Answer::kYes, Answer::kYes, Answer::kYes, Answer::kYes},
+             0,
+             false,
+             20'000,
+             "",
+             0,
+             {20'000, 150'000, 3'000, 90'000, 20'001, 150'000}},
         Case{"DamagedSeveralFilesContinue", {3, 4, 5}, 3, {Answer::kYes, Answer::kYes}},
         Case{"DamagedSeveralFilesStop", {6, 7, 8}, 3, {Answer::kNo}},
         Case{"DamagedOneFile", {9}, 2, {}}, Case{"BatchesOfOneByte", {10}, 1, {}, 0, false, 1},

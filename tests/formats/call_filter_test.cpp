@@ -64,6 +64,9 @@ TEST(CallFilter, BoundsAndPrefixesAcceptOnlyWhatTheyName) {
       {"2008-13-01", std::nullopt},
       {"2008-00-01", std::nullopt},
       {"2008-09-32", std::nullopt},
+      {"2008-09-31", std::nullopt},  // days that do not exist
+      {"2007-02-29", std::nullopt},
+      {"2008-02-29", "2008-02-29 00:00:00"},
       {"2008-09-30 24:00:00", std::nullopt},
       {"2008-09-30 14:60:00", std::nullopt},
       {"2008-09-30T14:05:07", std::nullopt},

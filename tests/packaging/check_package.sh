@@ -5,8 +5,9 @@
 # (validators, what they point at, the same release facts as the changelog and the About tab),
 # no placeholder web address, the manual pages (rendered with warnings as failures, an entry
 # with a heading of its own for every option of --help), the bash completion (loaded from the
-# package by bash-completion's own loader, then asked for completions), lintian, and the same
-# bytes from a second scripts/package run.
+# package by bash-completion's own loader, then asked for completions), lintian (no hardening
+# tag even with -I --pedantic), and the same bytes from a second scripts/package run; then
+# python3-kavu, made beside it: its control fields, its files, import kavu from them, lintian.
 # Prints one line per check; exit status 1 when one fails.
 #
 #   tests/packaging/check_package.sh [DEB]    (default: the package that scripts/package makes)
@@ -260,25 +261,54 @@ check_completion() {
   done
 }
 
+# check_lintian [DEB]: lintian finds no error and no warning in DEB (default: kavu's).
 check_lintian() {
-  local report hardening
-  hardening=$(lintian -I --pedantic "$deb" 2>/dev/null | grep 'hardening-' || true)
-  same "lintian -I --pedantic: no hardening tag" "" "$hardening"
-  if report=$(lintian --fail-on error,warning "$deb" 2> >(grep -v 'with root privileges' >&2)); then
-    pass "lintian: no error, no warning"
+  local report hardening package=${1:-$deb}
+  hardening=$(lintian -I --pedantic "$package" 2>/dev/null | grep 'hardening-' || true)
+  same "lintian -I --pedantic: no hardening tag in $(basename "$package")" "" "$hardening"
+  if report=$(lintian --fail-on error,warning "$package" 2> >(grep -v 'with root privileges' >&2)); then
+    pass "lintian: no error, no warning in $(basename "$package")"
   else
-    fail "lintian"
+    fail "lintian $(basename "$package")"
   fi
   [ -z "$report" ] || printf '      %s\n' "${report//$'\n'/$'\n'      }"
 }
 
-# check_reproducible: scripts/package, run again, gives the same bytes.
+# check_reproducible: scripts/package, run again, gives the same bytes, in both packages.
 check_reproducible() {
-  local first=$root/first.deb
-  cp "$deb" "$first"
+  local made package
+  mkdir "$root/first"
+  cp "$(dirname "$deb")"/*.deb "$root/first/"
   touch samples/IA.ICAMA.txt  # an installed file newer than in the first package
-  check "a second scripts/package run gives the same bytes (SOURCE_DATE_EPOCH from the commit)" \
-    cmp -s "$first" "$(scripts/package 2>/dev/null)"
+  made=$(dirname "$(scripts/package 2>/dev/null)")
+  for package in "$root"/first/*.deb; do
+    check "a second scripts/package run gives the same bytes of $(basename "$package") (SOURCE_DATE_EPOCH from the commit)" \
+      cmp -s "$package" "$made/$(basename "$package")"
+  done
+}
+
+# The second package of the same CPack run: the Python module, imported from its files.
+check_python_package() {
+  local python_deb listed path module_root sample=$PWD/samples/IA.ICAMA
+  python_deb=$(dirname "$deb")/python3-kavu_$(dpkg-deb -f "$deb" Version)_amd64.deb
+  check "python3-kavu is made beside kavu" test -f "$python_deb" || return 0
+  same "python3-kavu: package name" python3-kavu "$(dpkg-deb -f "$python_deb" Package)"
+  check "python3-kavu: Depends names Python 3, numpy and pandas" \
+    grep -qE '^python3 .*python3-numpy, python3-pandas' <<<"$(dpkg-deb -f "$python_deb" Depends)"
+  listed=$(dpkg-deb -c "$python_deb" | awk '{print $NF}')
+  module_root=usr/lib/python3/dist-packages
+  for path in $module_root/kavu/__init__.py $module_root/kavu/dask.py \
+    usr/share/doc/python3-kavu/copyright usr/share/doc/python3-kavu/changelog.gz; do
+    check "python3-kavu lists $path" grep -qxF "./$path" <<<"$listed"
+  done
+  check "python3-kavu lists the compiled module" \
+    grep -qE "^\./$module_root/kavu/_kavu\.cpython-.*\.so\$" <<<"$listed"
+  mkdir "$root/python3-kavu"
+  dpkg-deb -x "$python_deb" "$root/python3-kavu"
+  same "import kavu from the package reads the sample's 35 calls" 35 \
+    "$(cd "$root" && PYTHONPATH="$root/python3-kavu/$module_root" /usr/bin/python3 -c \
+      "import kavu; print(len(kavu.read_calls('$sample')))" 2>&1)"
+  check_lintian "$python_deb"
 }
 
 check_control_fields
@@ -291,6 +321,7 @@ check_metainfo
 check_manual_pages
 check_completion
 check_lintian
+check_python_package
 [ -z "$made_here" ] || check_reproducible
 
 if [ "$failures" -gt 0 ]; then

@@ -7,6 +7,7 @@
 #include "extract/parallel_decoder.h"
 #include "outputs/call_output.h"
 #include "outputs/print_options.h"
+#include "program/field_list.h"
 
 namespace kavu {
 
@@ -134,29 +135,6 @@ std::string CliUsage() {
          "\n" +
          FieldList() +
          "Exit status: 0 all files read without rejection or failure, 1 otherwise, 2 usage.\n";
-}
-
-std::optional<PrintOptionStates> ParseFieldList(const std::string& list) {
-  PrintOptionStates states{};
-  states.fill(CheckState::kUnchecked);
-  if (list == "none") return states;
-  if (list == "all") {
-    states.fill(CheckState::kChecked);
-    return states;
-  }
-  std::string_view rest = list;
-  while (true) {
-    size_t comma = rest.find(',');
-    std::string_view item = rest.substr(0, comma);
-    int slot = -1;
-    auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), slot);
-    if (item.empty() || ec != std::errc{} || end != item.data() + item.size() || slot < 0 ||
-        slot >= kPrintOptionCount)
-      return std::nullopt;
-    states[slot] = CheckState::kChecked;
-    if (comma == std::string_view::npos) return states;
-    rest.remove_prefix(comma + 1);
-  }
 }
 
 std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& error) {
@@ -287,6 +265,11 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
   }
   if (options.command == CliOptions::Command::kExtract && options.files.empty()) {
     error = "extract needs at least one FILE";
+    return std::nullopt;
+  }
+  if (!options.filter.since.empty() && !options.filter.until.empty() &&
+      options.filter.until <= options.filter.since) {
+    error = "--until must be after --since";
     return std::nullopt;
   }
   if (options.output == "-" && !CanWriteToStandardOutput(options.format)) {

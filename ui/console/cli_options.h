@@ -43,9 +43,6 @@ struct CliOptions {
 // Parses argv; on a usage error returns nothing and sets error to what is wrong.
 std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& error);
 
-// "1,4,11", "all" or "none" as print option states; nothing when malformed.
-std::optional<PrintOptionStates> ParseFieldList(const std::string& list);
-
 // The usage text of --help and of a usage error; its field list comes from the print options.
 std::string CliUsage();
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analyse/report_cells.h"
+#include "analyse/traffic_ending.h"
 #include "analyse/traffic_scan.h"
 #include "files/program_arguments.h"
 #include "extract/parallel_decoder.h"
@@ -15,7 +16,7 @@
 #include "ui/console/cli_options.h"
 #include "ui/console/console_platform.h"
 #include "ui/console/console_services.h"
-#include "ui/console/input_folders.h"
+#include "program/input_folders.h"
 #include "ui/console/quiet_services.h"
 #include "ui/console/standard_output.h"
 #include "ui/console/traffic_output.h"

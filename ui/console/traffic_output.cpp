@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "analyse/traffic_ending.h"
+
 namespace kavu {
 
 namespace {
@@ -70,35 +72,6 @@ std::string QuietText(const QuietTime& quiet) {
          FormatSecond(quiet.to);
 }
 
-const char* EndingName(TrafficEnding ending) {
-  switch (ending) {
-    case TrafficEnding::kComplete:
-      return "complete";
-    case TrafficEnding::kCannotOpen:
-      return "cannot open";
-    case TrafficEnding::kDamagedFraming:
-      return "damaged framing";
-    case TrafficEnding::kRejectedRecord:
-      return "rejected record";
-    case TrafficEnding::kTooManyBuckets:
-      return "too many buckets";
-    case TrafficEnding::kReadFailed:
-      return "read failed";
-  }
-  return "";
-}
-
-std::string VerdictText(const DecodeOutcome& outcome) {
-  switch (outcome.verdict) {
-    case Verdict::kInvalidPackage:
-      return "invalid package number " + Number(outcome.package);
-    case Verdict::kPackageNotEnabled:
-      return "package " + Number(outcome.package) + " is not enabled";
-    default:
-      return "a value lies outside the record";
-  }
-}
-
 }  // namespace
 
 std::string TrafficAsText(const TrafficReport& report) {
@@ -137,7 +110,7 @@ std::string TrafficAsJson(const TrafficReport& report, const std::string& file) 
     json += "  " + Field(name, value) + (last ? "\n" : ",\n");
   };
   add("file", Quoted(file));
-  add("ending", Quoted(EndingName(report.ending)));
+  add("ending", Quoted(TrafficEndingName(report.ending)));
   add("stopped_at", report.ending == TrafficEnding::kComplete ? "null" : Number(report.stopped_at));
   add("bucket", Quoted(BucketName(report.bucket)));
   add("bucket_seconds", Number(Seconds(report.bucket)));
@@ -170,31 +143,6 @@ std::string TrafficAsJson(const TrafficReport& report, const std::string& file) 
                     {"exact", report.longest_quiet_exact ? "true" : "false"}});
   add("longest_quiet", quiet, true);
   return json + "}\n";
-}
-
-std::string TrafficEndingText(const TrafficReport& report, const std::string& file) {
-  const std::string counted = ": the table counts the records before it";
-  switch (report.ending) {
-    case TrafficEnding::kComplete:
-      return "";
-    case TrafficEnding::kCannotOpen:
-      return "Cannot open the input file " + file;
-    case TrafficEnding::kDamagedFraming:
-      return "A block or record of length 0 after file position " + Number(report.stopped_at) +
-             counted;
-    case TrafficEnding::kRejectedRecord:
-      return "The record at file position " + Number(report.stopped_at) + " does not decode (" +
-             VerdictText(report.rejection) + ")" + counted;
-    case TrafficEnding::kTooManyBuckets:
-      return "The calls span more than " + Number(kMaxGivenBars) + " buckets of " +
-             std::string(BucketName(report.bucket)) + " (the record at file position " +
-             Number(report.stopped_at) + " widened it past that); choose a larger --bucket" +
-             counted;
-    case TrafficEnding::kReadFailed:
-      return "The file could not be read after file position " + Number(report.stopped_at) +
-             counted;
-  }
-  return "";
 }
 
 }  // namespace kavu

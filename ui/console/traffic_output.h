@@ -14,7 +14,4 @@ std::string TrafficAsText(const TrafficReport& report);
 std::string TrafficAsCsv(const TrafficReport& report);
 std::string TrafficAsJson(const TrafficReport& report, const std::string& file);
 
-// What ended a scan early, for a message: "" for a complete scan.
-std::string TrafficEndingText(const TrafficReport& report, const std::string& file);
-
 }  // namespace kavu

@@ -1,6 +1,7 @@
-// Input folders: a FILE argument of kavu-cli that names a folder stands for the regular files
-// directly in it, sorted by name in byte order; recursively, each sub-folder stands at its
-// name's place in that order for its own files, listed the same way. Symbolic links to
+// Input folders: an input argument (of kavu-cli, of the Python module) that names a folder
+// stands for the regular files directly in it, sorted by name in byte order; recursively,
+// each sub-folder stands at its name's place in that order for its own files, listed the
+// same way. Symbolic links to
 // folders inside a folder are not followed; a symbolic link to a regular file is a file.
 #pragma once
 

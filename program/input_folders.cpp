@@ -1,4 +1,4 @@
-#include "ui/console/input_folders.h"
+#include "program/input_folders.h"
 
 #include <algorithm>
 #include <filesystem>

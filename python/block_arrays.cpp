@@ -1,0 +1,118 @@
+#include "python/block_arrays.h"
+
+#include <pybind11/numpy.h>
+
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "analyse/traffic_time.h"
+
+namespace py = pybind11;
+
+namespace kavu {
+
+namespace {
+
+constexpr int64_t kNotATime = std::numeric_limits<int64_t>::min();  // numpy's NaT
+constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
+
+// A day, and a time of day, that name no real moment; any real date or time of day parts
+// the same way.
+constexpr std::string_view kMidnight = "00:00:00";
+constexpr std::string_view kSomeDay = "2000-01-01";
+
+// A numpy array of dtype that takes over the vector's memory.
+template <typename T>
+py::array ArrayOf(std::vector<T>&& values, const py::dtype& dtype) {
+  auto* owner = new std::vector<T>(std::move(values));
+  py::capsule free(owner, [](void* p) { delete static_cast<std::vector<T>*>(p); });
+  return py::array(dtype, {static_cast<py::ssize_t>(owner->size())}, {sizeof(T)}, owner->data(),
+                   free);
+}
+
+// The distinct texts of a dictionary as str, each byte taken as a Latin-1 character.
+py::list TextsOf(const TextDictionary& texts) {
+  py::list list(static_cast<size_t>(texts.size()));
+  for (int32_t code = 0; code < texts.size(); ++code) {
+    const std::string_view text = texts.Text(code);
+    PyObject* str =
+        PyUnicode_DecodeLatin1(text.data(), static_cast<py::ssize_t>(text.size()), nullptr);
+    if (str == nullptr) throw py::error_already_set();
+    list[static_cast<size_t>(code)] = py::reinterpret_steal<py::object>(str);
+  }
+  return list;
+}
+
+py::list StringsOf(const std::vector<std::string>& strings) {
+  py::list list;
+  for (const std::string& s : strings)
+    list.append(py::reinterpret_steal<py::object>(
+        PyUnicode_DecodeFSDefaultAndSize(s.data(), static_cast<py::ssize_t>(s.size()))));
+  return list;
+}
+
+// The seconds of each distinct text of a column, through part(text).
+template <typename Part>
+std::vector<std::optional<int64_t>> SecondsOf(const TextDictionary& texts, Part part) {
+  std::vector<std::optional<int64_t>> seconds(static_cast<size_t>(texts.size()));
+  for (int32_t code = 0; code < texts.size(); ++code)
+    seconds[static_cast<size_t>(code)] = part(texts.Text(code));
+  return seconds;
+}
+
+}  // namespace
+
+std::vector<int64_t> CallMoments(const CallBlock& block) {
+  const CallColumn& date = block.columns[static_cast<size_t>(block.date_column)];
+  const CallColumn& time = block.columns[static_cast<size_t>(block.time_column)];
+  const int64_t some_day = *CallStartSecond(kSomeDay, kMidnight);
+  const auto days =
+      SecondsOf(date.texts, [](std::string_view d) { return CallStartSecond(d, kMidnight); });
+  const auto times = SecondsOf(time.texts, [some_day](std::string_view t) {
+    const std::optional<int64_t> second = CallStartSecond(kSomeDay, t);
+    return second ? std::optional<int64_t>(*second - some_day) : std::nullopt;
+  });
+  std::vector<int64_t> moments(static_cast<size_t>(block.calls), kNotATime);
+  for (size_t i = 0; i < moments.size(); ++i) {
+    const int32_t d = date.codes[i], t = time.codes[i];
+    if (d < 0 || t < 0) continue;
+    const std::optional<int64_t>& day = days[static_cast<size_t>(d)];
+    const std::optional<int64_t>& in_day = times[static_cast<size_t>(t)];
+    if (day && in_day) moments[i] = (*day + *in_day) * kNanosecondsPerSecond;
+  }
+  return moments;
+}
+
+py::dict BlockArrays(CallBlock&& block) {
+  std::vector<int64_t> moments;
+  {
+    py::gil_scoped_release released;
+    moments = CallMoments(block);
+  }
+  py::dict arrays;
+  arrays["calls"] = block.calls;
+  py::list columns;
+  for (int i = 0; i < block.selected; ++i) {
+    CallColumn& column = block.columns[static_cast<size_t>(i)];
+    const std::string_view key = kFieldColumns[column.slot].key;
+    const py::str name(key.data(), key.size());
+    if (column.kind == ColumnKind::kNumber) {
+      columns.append(py::make_tuple(name, "number",
+                                    ArrayOf(std::move(column.numbers), py::dtype("int64")),
+                                    ArrayOf(std::move(column.empty), py::dtype("bool"))));
+    } else {
+      py::list texts = TextsOf(column.texts);
+      columns.append(py::make_tuple(name, "text",
+                                    ArrayOf(std::move(column.codes), py::dtype("int32")), texts));
+    }
+  }
+  arrays["columns"] = columns;
+  arrays["call_time"] = ArrayOf(std::move(moments), py::dtype("datetime64[ns]"));
+  arrays["source_file"] = py::make_tuple(ArrayOf(std::move(block.file_codes), py::dtype("int32")),
+                                         StringsOf(block.files));
+  return arrays;
+}
+
+}  // namespace kavu
