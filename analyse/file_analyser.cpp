@@ -81,7 +81,7 @@ FileAnalyser::Ending FileAnalyser::ScanFile(int bar_max, SummaryRow& first) {
   if (!scanner_.continue_scan()) return Ending::kReport;
   scanner_.LoadFramedRecord();
   fields_.ClearSlots(0, slot::kCount - 1);  // the row shows this record's values alone
-  int offset = 0;  // RecordOffset
+  int offset = 0;                           // RecordOffset
   DecodeOutcome outcome = DecodeRecord(scanner_.record(), offset, fields_);
   if (!outcome.ok()) return EndingOfFailure(outcome);
   first = CopyRow(fields_);
@@ -99,7 +99,7 @@ FileAnalyser::Ending FileAnalyser::ScanFile(int bar_max, SummaryRow& first) {
 FileAnalyser::Ending FileAnalyser::DecodeLastRecord(SummaryRow& last) {
   scanner_.LoadFramedRecord();
   fields_.ClearSlots(0, slot::kCount - 1);  // the row shows this record's values alone
-  int offset = 0;  // RecordOffset
+  int offset = 0;                           // RecordOffset
   if (DecodeRecordHeader(scanner_.record(), offset, fields_) != Verdict::kOk) return Ending::kError;
   if (offset >= scanner_.record().length()) return Ending::kReport;
   DecodeOutcome outcome = DecodePackages(scanner_.record(), offset, fields_);

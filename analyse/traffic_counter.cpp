@@ -115,13 +115,13 @@ void TrafficCounter::CoarsenToFit() {
 bool TrafficCounter::Add(int64_t second, int64_t duration) {
   if (last_ < first_) {
     cells_.assign(1, Cell{});
-    base_ = first_ = last_ = FloorDiv(second, width_);
+    base_ = first_ = last_ = IndexOf(second);
   }
-  int64_t index = FloorDiv(second, width_);
+  int64_t index = IndexOf(second);
   while (chosen_ && level_ + 1 < kLevelCount &&
          std::max(last_, index) - std::min(first_, index) + 1 > kMaxChosenBars) {
     CoarsenToFit();
-    index = FloorDiv(second, width_);
+    index = IndexOf(second);
   }
   if (!chosen_ && std::max(last_, index) - std::min(first_, index) + 1 > kMaxGivenBars)
     return false;

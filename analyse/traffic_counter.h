@@ -32,6 +32,9 @@ class TrafficCounter {
   // counts nothing, when a given bucket would need more than kMaxGivenBars buckets.
   bool Add(int64_t second, int64_t duration);
 
+  // Asks for the memory that Add(second, ...) will touch, a few calls ahead of it.
+  void Prefetch(int64_t second) { reorder_.Prefetch(second); }
+
   // Hands on the starts still held, then fills report's bucket, counts, gaps, first and last
   // call and longest quiet time. Calls added after it are counted as before.
   void Report(TrafficReport& report);
@@ -61,10 +64,27 @@ class TrafficCounter {
   void Ordered(int64_t second);
   void Late(int64_t second);
   Cell& PlacedCellOf(int64_t second) {
-    return cells_[static_cast<size_t>(FloorDiv(second, width_) - base_)];
+    return cells_[static_cast<size_t>(IndexOf(second) - base_)];
   }
   static int64_t FloorDiv(int64_t a, int64_t b) {  // rounds towards minus infinity
     return a / b - (a % b != 0 && (a < 0) != (b < 0));
+  }
+  // The bucket that second falls in: FloorDiv by width_, each width a constant, so that the
+  // division of every call becomes a multiplication.
+  int64_t IndexOf(int64_t second) const {
+    switch (kTrafficBuckets[level_]) {
+      case TrafficBucket::k1Minute:
+        return FloorDiv(second, Seconds(TrafficBucket::k1Minute));
+      case TrafficBucket::k5Minutes:
+        return FloorDiv(second, Seconds(TrafficBucket::k5Minutes));
+      case TrafficBucket::k15Minutes:
+        return FloorDiv(second, Seconds(TrafficBucket::k15Minutes));
+      case TrafficBucket::k1Hour:
+        return FloorDiv(second, Seconds(TrafficBucket::k1Hour));
+      case TrafficBucket::k1Day:
+        break;
+    }
+    return FloorDiv(second, Seconds(TrafficBucket::k1Day));
   }
 
   int64_t Span() const { return last_ - first_ + 1; }

@@ -1,11 +1,12 @@
 #include "analyse/traffic_scan.h"
 
 #include <algorithm>
-#include <charconv>
+#include <thread>
 
+#include "analyse/timed_record.h"
 #include "analyse/traffic_counter.h"
+#include "analyse/traffic_workers.h"
 #include "decode/call_fields.h"
-#include "decode/record_decoder.h"
 #include "decode/record_scanner.h"
 
 namespace kavu {
@@ -14,12 +15,9 @@ namespace {
 
 // How many times a scan reports its progress over a whole file.
 constexpr int64_t kProgressSteps = 300;
-
-int64_t NumberOf(std::string_view digits) {
-  int64_t value = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  return value;
-}
+// Decoding threads a scan starts at most, and the batches a file must span to get them.
+constexpr int kMaxTrafficWorkers = 16;
+constexpr int64_t kBatchesForWorkers = 8;
 
 // Calls the progress function each time the position passes the next of kProgressSteps
 // equal parts of the file.
@@ -51,61 +49,143 @@ class ProgressSteps {
   int64_t last_reported_ = -1;
 };
 
-}  // namespace
+// One scan of one file: counts its records in file order, each decoded by a worker or by the
+// scan itself.
+class TrafficScan {
+ public:
+  TrafficScan(std::optional<TrafficBucket> bucket, const TrafficProgress& progress,
+              TrafficReport& report, RecordScanner& scanner)
+      : report_(report),
+        scanner_(scanner),
+        counter_(bucket),
+        steps_(progress, scanner.file_size()),
+        position_(scanner.file_position()) {}
+
+  // Counts the batches the workers decode; false when a record ended the scan.
+  bool CountBatches(TrafficWorkers& workers);
+  // Scans on with the scan's own scanner from where it stands, at most `records` records.
+  bool ScanOn(int64_t records);
+  void Finish();
+
+ private:
+  // Counts one record. False when it ends the scan: it was rejected, widened a given bucket's
+  // table too far, or was the file's last.
+  bool Count(const TimedRecord& record, const DecodeOutcome& outcome);
+
+  TrafficReport& report_;
+  RecordScanner& scanner_;
+  TrafficCounter counter_;
+  ProgressSteps steps_;
+  CallFields fields_;
+  int64_t position_;  // where the next search begins
+};
+
+bool TrafficScan::Count(const TimedRecord& record, const DecodeOutcome& outcome) {
+  position_ = record.end();
+  switch (record.kind) {
+    case TimedKind::kRejected:
+      report_.ending = TrafficEnding::kRejectedRecord;
+      report_.rejection = outcome;
+      report_.stopped_at = record.position;
+      return false;
+    case TimedKind::kUntimed:
+      ++report_.untimed;
+      break;
+    case TimedKind::kImpossibleTime:
+      ++report_.impossible_time;
+      break;
+    case TimedKind::kCall:
+      if (!counter_.Add(record.start, record.duration)) {
+        report_.ending = TrafficEnding::kTooManyBuckets;
+        report_.stopped_at = record.position;
+        return false;
+      }
+      ++report_.calls;
+      break;
+  }
+  ++report_.records;
+  steps_.Reached(position_);
+  return !record.end_of_input;
+}
 
 // Flattened, as the extraction's one-thread loop: the scan and the decoder inlined into it.
-[[gnu::flatten]] TrafficReport ScanTraffic(const std::string& path, std::optional<TrafficBucket> bucket,
-                          const TrafficProgress& progress) {
+[[gnu::flatten]] bool TrafficScan::ScanOn(int64_t records) {
+  for (; records > 0; --records) {
+    const ScanResult found = scanner_.FindNextRecord();
+    if (found == ScanResult::kZeroLengthFraming) {
+      report_.ending = TrafficEnding::kDamagedFraming;
+      report_.stopped_at = scanner_.file_position();
+      return false;
+    }
+    if (found != ScanResult::kRecord) return false;
+    DecodeOutcome outcome;
+    const TimedRecord record = DecodeTimedRecord(scanner_.record(), scanner_.record_position(),
+                                                 scanner_.end_of_input(), fields_, outcome);
+    if (!Count(record, outcome)) return false;
+  }
+  return true;
+}
+
+bool TrafficScan::CountBatches(TrafficWorkers& workers) {
+  while (const TimedBatch* batch = workers.Next()) {
+    // The workers read far ahead of the count: a file cut meanwhile ends the scan where the
+    // count stands, as it would have ended a scan that read only as far as it counts.
+    if (!scanner_.file_still_whole()) return false;
+    constexpr int kPrefetchAhead = 8;
+    for (int i = 0; i < batch->decoded; ++i) {
+      if (i + kPrefetchAhead < batch->decoded)
+        counter_.Prefetch(batch->records[i + kPrefetchAhead].start);
+      if (!Count(batch->records[i], batch->rejection)) return false;
+    }
+    if (batch->decoded < batch->framed) {  // the file changed under the worker
+      scanner_.ResumeAt({position_, batch->start.records_read + batch->decoded});
+      if (!ScanOn(batch->framed - batch->decoded)) return false;
+    }
+    scanner_.ResumeAt(batch->end);
+    position_ = batch->end.file_position;
+  }
+  return true;
+}
+
+void TrafficScan::Finish() {
+  if (report_.ending == TrafficEnding::kComplete && scanner_.read_failed()) {
+    report_.ending = TrafficEnding::kReadFailed;
+    report_.stopped_at = scanner_.file_position();
+  }
+  steps_.Ended(position_);
+  counter_.Report(report_);
+}
+
+// The decoding threads for a file of file_size bytes.
+int WorkersFor(const TrafficThreads& threads, int64_t file_size) {
+  if (threads.workers != kTrafficWorkersByFile) return threads.workers;
+  if (file_size <= kBatchesForWorkers * threads.batch_bytes) return 0;
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxTrafficWorkers);
+}
+
+}  // namespace
+
+TrafficReport ScanTraffic(const std::string& path, std::optional<TrafficBucket> bucket,
+                          const TrafficProgress& progress, const TrafficThreads& threads) {
   TrafficReport report;
   RecordScanner scanner;
+  // Alone, the scan reads the file from its start to its end: the next window is read
+  // meanwhile. With workers it reads only what they leave, from there to the end.
   if (!scanner.Open(path, ReadAhead::kOn)) {
     report.ending = TrafficEnding::kCannotOpen;
     return report;
   }
   report.file_size = scanner.file_size();
-  TrafficCounter counter(bucket);
-  CallFields fields;
-  ProgressSteps steps(progress, scanner.file_size());
-  for (;;) {
-    const ScanResult found = scanner.FindNextRecord();
-    if (found == ScanResult::kZeroLengthFraming) {
-      report.ending = TrafficEnding::kDamagedFraming;
-      report.stopped_at = scanner.file_position();
-      break;
-    }
-    if (found != ScanResult::kRecord) break;
-    fields.ClearSlots(slot::kDate, slot::kDuration);  // only this record's own time counts
-    int offset = 0;                                   // RecordOffset
-    const DecodeOutcome outcome = DecodeRecord(scanner.record(), offset, fields);
-    if (!outcome.ok()) {
-      report.ending = TrafficEnding::kRejectedRecord;
-      report.rejection = outcome;
-      report.stopped_at = scanner.record_position();
-      break;
-    }
-    if (fields.IsEmpty(slot::kDate) || fields.IsEmpty(slot::kTime)) {
-      ++report.untimed;
-    } else if (std::optional<int64_t> start =
-                   CallStartSecond(fields.Text(slot::kDate), fields.Text(slot::kTime))) {
-      if (!counter.Add(*start, NumberOf(fields.Text(slot::kDuration)))) {
-        report.ending = TrafficEnding::kTooManyBuckets;
-        report.stopped_at = scanner.record_position();
-        break;
-      }
-      ++report.calls;
-    } else {
-      ++report.impossible_time;
-    }
-    ++report.records;
-    steps.Reached(scanner.file_position());
-    if (scanner.end_of_input()) break;
+  const int workers_wanted = WorkersFor(threads, scanner.file_size());
+  TrafficScan scan(bucket, progress, report, scanner);
+  bool going_on = true;
+  if (workers_wanted > 0) {
+    TrafficWorkers workers(path, scanner.file_size(), workers_wanted,
+                           std::max<int64_t>(1, threads.batch_bytes));
+    if (workers.started()) going_on = scan.CountBatches(workers);
   }
-  if (report.ending == TrafficEnding::kComplete && scanner.read_failed()) {
-    report.ending = TrafficEnding::kReadFailed;
-    report.stopped_at = scanner.file_position();
-  }
-  steps.Ended(scanner.file_position());
-  counter.Report(report);
+  if (going_on) scan.ScanOn(INT64_MAX);
+  scan.Finish();
   return report;
 }
 

@@ -85,8 +85,18 @@ struct TrafficReport {
 // file; the window lets its events run there.
 using TrafficProgress = std::function<void(int64_t position, int64_t file_size)>;
 
+// How a scan shares out its decoding: threads that decode batches of records ahead of it
+// (0: it decodes every record itself; kTrafficWorkersByFile: one per core, at most 16, for a
+// file of more than 8 batches and none for a smaller one, where starting them costs more
+// than they save), and the input bytes of a batch. The report is the same for any choice.
+inline constexpr int kTrafficWorkersByFile = -1;
+struct TrafficThreads {
+  int workers = kTrafficWorkersByFile;
+  int64_t batch_bytes = int64_t{256} << 10;
+};
+
 // Scans the file at path. With no bucket given, it is chosen from the span of the calls.
 TrafficReport ScanTraffic(const std::string& path, std::optional<TrafficBucket> bucket = {},
-                          const TrafficProgress& progress = {});
+                          const TrafficProgress& progress = {}, const TrafficThreads& threads = {});
 
 }  // namespace kavu

@@ -55,6 +55,10 @@ class InputFile {
   // True once a read failed: the system failed to read, or the file had become shorter than
   // size(). From then on no position inside the file holds a byte.
   bool read_failed() const { return read_failed_; }
+  // True while the file still holds size() bytes; once it does not, a read failure as above.
+  // For a reader that takes bytes read long before (by threads of its own) and counts only
+  // those that were the file's when it takes them.
+  bool StillWhole();
 
   // Bytes fetched by one read-ahead. Takes effect at the next fetch. REQUIRES: bytes >= 1.
   void set_chunk_size(size_t bytes);
@@ -99,16 +103,17 @@ class InputFile {
   // Makes the window hold position, from what was read ahead or from a read of its own;
   // false when nothing lies there.
   bool Fetch(int64_t position);
-  // Makes the window the bytes read ahead when they hold position, and has the thread read
-  // the chunk after them meanwhile. Otherwise ends the pending reads and returns false.
+  // Makes the window the bytes read ahead when they hold position, and has the threads read
+  // on after them meanwhile. Otherwise ends the pending reads and returns false.
   bool TakeReadAhead(int64_t position);
   // Reads the window from position on.
   void ReadWindow(int64_t position);
   // True when a read of want bytes got them all and the file still holds size() bytes
   // after it; otherwise marks the file as failed.
   bool ReadWhole(int64_t got, size_t want);
-  // Has the thread read the chunk that begins at first, when it lies inside the file.
-  void StartReadAhead(int64_t first);
+  // Has the threads read the chunks after the window, or after the last chunk asked for,
+  // until `pending` are pending or the file ends.
+  void ReadAheadUntil(int pending);
   void DropReadAhead();
   // Bytes of a chunk that begins at position inside the file.
   size_t ChunkAt(int64_t position) const;
@@ -122,10 +127,19 @@ class InputFile {
   Buffer window_;
   int64_t window_first_ = 1;  // position of window_.bytes[0]
   int64_t window_size_ = 0;   // bytes valid in window_
-  Buffer ahead_;              // what reader_ reads into
-  bool ahead_pending_ = false;
-  int64_t ahead_first_ = 0;  // position of ahead_.bytes[0]
-  size_t ahead_size_ = 0;    // bytes asked for
+  // The chunks read ahead, oldest first: a ring of reader_'s pending reads. Between two
+  // fetches one fewer than it can hold are pending, so that a fetch asks for the next chunk
+  // before it waits for the one it takes.
+  struct Chunk {
+    Buffer buffer;
+    int64_t first = 0;  // position of buffer.bytes[0]
+    size_t size = 0;    // bytes asked for
+  };
+  static constexpr int kChunks = BackgroundReader::kMaxPending;
+  Chunk& AheadChunk(int i) { return ahead_[(ahead_oldest_ + i) % kChunks]; }
+  Chunk ahead_[kChunks];
+  int ahead_oldest_ = 0;
+  int ahead_pending_ = 0;
 };
 
 }  // namespace kavu

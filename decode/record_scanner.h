@@ -55,6 +55,8 @@ class RecordScanner {
   // True once the open file could not be read on (the system failed to read it, or it had
   // become shorter than file_size): the scan ended there, not at its end.
   bool read_failed() const { return input_.read_failed(); }
+  // InputFile::StillWhole of the open file.
+  bool file_still_whole() { return input_.StillWhole(); }
 
   // Bytes fetched by one read-ahead of the input file, from the next fetch on.
   void set_chunk_size(size_t bytes) { input_.set_chunk_size(bytes); }

@@ -1,24 +1,27 @@
-// DecodedBatch: a run of consecutive records of one input file, decoded and formatted ahead of
-// the extraction run on a worker thread, from the state that follows a printed line (slots 1
-// to 20 empty). The run takes each record's outcome from it as long as its own slots were in
-// that state when the batch began, or came back to it inside the batch; elsewhere it decodes
-// the record again itself. The serial number is not in the lines: only the run knows it.
+// DecodedBatch: a run of consecutive records of one input file, decoded and formatted (in the
+// output's format of lines, under its filter) ahead of the extraction run on a worker thread,
+// from the state that follows a printed line (slots 1 to 20 empty). The run takes each
+// record's outcome from it as long as its own slots were in that state when the batch began,
+// or came back to it inside the batch; elsewhere it decodes the record again itself. The
+// serial number is not in the lines: only the run knows it.
 //
 // Its storage is fixed when it is made, so a batch is filled again and again without
 // allocating.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "decode/record_scanner.h"
-#include "outputs/record_line.h"
 
 namespace kavu {
 
 // What decoding a record came to.
 enum class RecordKind : uint8_t {
   kLine,      // it had a time: a line was formatted and slots 2 to 19 emptied after it
+  kPassedOver,  // it had a time, but the filter passed the call over: no line, slots 2 to 19
+                // emptied after it as after a line
   kNoLine,    // no time: nothing printed, its slots carry over to the next record
   kRejected,  // the decoder refused it; the batch ends with it
 };
@@ -37,11 +40,11 @@ class DecodedBatch {
   // Records a batch holds at most.
   static constexpr int kMaxRecords = 8192;
 
-  // Room for the lines of a batch that spans about batch_bytes of input: one and a half times
-  // that (the lines of all twenty fields are 1.3 times as long as their records in a day's
-  // file) and the longest line.
-  explicit DecodedBatch(int64_t batch_bytes)
-      : line_room_(kLongestLine + 3 * static_cast<size_t>(batch_bytes) / 2),
+  // Room for the text lines of a batch that spans about batch_bytes of input: one and a half
+  // times that (the lines of all twenty fields are 1.3 times as long as their records in a
+  // day's file) and the longest line of the format.
+  DecodedBatch(int64_t batch_bytes, size_t longest_line)
+      : line_room_(longest_line + 3 * static_cast<size_t>(batch_bytes) / 2),
         records_(new DecodedRecord[kMaxRecords]),
         lines_(new char[line_room_]) {}
 
@@ -60,7 +63,7 @@ class DecodedBatch {
   DecodedRecord* records() { return records_.get(); }
   const DecodedRecord& record(int i) const { return records_[static_cast<size_t>(i)]; }
   char* lines() { return lines_.get(); }
-  // The line of record i (kind kLine), without its serial number and without CR LF.
+  // The line of record i (kind kLine), without its serial number and without its line end.
   const char* line_begin(int i) const {
     return lines_.get() + (i == 0 ? 0 : records_[static_cast<size_t>(i - 1)].line_end);
   }

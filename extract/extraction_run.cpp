@@ -27,12 +27,13 @@ ExtractionRun::ExtractionRun(InteractionServices& ui, RecordScanner& scanner, Ca
       fields_(fields),
       bar_(bar),
       request_(std::move(request)),
-      serial_printed_(request_.selected_fields.count == 0 ||
-                      request_.selected_fields.entries[1] == slot::kSerialNumber),
       own_output_(request_.writes_plain_text() || request_.call_sink != nullptr
                       ? nullptr
                       : MakeCallOutput(request_.format, request_.selected_fields)),
-      formatted_(request_.call_sink != nullptr ? request_.call_sink : own_output_.get()) {}
+      formatted_(request_.call_sink != nullptr ? request_.call_sink : own_output_.get()),
+      plain_format_(OutputFormat::kText, request_.selected_fields),
+      line_format_(formatted_ ? formatted_->line_format() : &plain_format_),
+      line_file_(formatted_ ? formatted_->line_file() : &output_) {}
 
 void ExtractionRun::ConfirmCancel() {
   scanner_.StopScan();
@@ -165,8 +166,8 @@ bool ExtractionRun::AfterEvents() {
 ParallelDecoder* ExtractionRun::Decoder() {
   if (!decoder_) {
     try {
-      decoder_ = std::make_unique<ParallelDecoder>(request_.selected_fields, request_.workers,
-                                                   request_.batch_bytes);
+      decoder_ = std::make_unique<ParallelDecoder>(*line_format_, request_.filter,
+                                                   request_.workers, request_.batch_bytes);
     } catch (const std::bad_alloc&) {  // no memory to spare: the run reads alone
       return nullptr;
     }
@@ -224,7 +225,7 @@ bool ExtractionRun::TakeBatch(const DecodedBatch& batch) {
   // Record by record until the slots are in the state the batch's next record was decoded
   // from: the batch's start, or after a line; from there on every decoded outcome holds.
   for (int i = 0; i < batch.decoded; ++i) {
-    const bool batch_state = i == 0 || batch.record(i - 1).kind == RecordKind::kLine;
+    const bool batch_state = i == 0 || EndsLikeALine(batch.record(i - 1));
     if (batch_state && SlotsAsAfterALine()) return TakeDecodedRecords(batch, i);
     if (!ExtractRecordOf(batch, i)) return false;
   }
@@ -241,11 +242,11 @@ bool ExtractionRun::TakeDecodedRecords(const DecodedBatch& batch, int first) {
       CatchUp(batch, first, last_line, i - 1);
       return ExtractRecordOf(batch, i);
     }
-    if (record.kind == RecordKind::kLine) {
-      WriteDecodedLine(batch, i);
+    if (EndsLikeALine(record)) {
+      if (record.kind == RecordKind::kLine) WriteDecodedLine(batch, i);
       bar_.Advance(ui_, record.end());
       last_line = i;
-      if (output_.failed()) {
+      if (line_file_->failed()) {
         CatchUp(batch, first, last_line, i);
         ConfirmCancel();
         return false;
@@ -285,25 +286,41 @@ void ExtractionRun::CatchUpLastLine() {
   scanner_.FindNextRecord();
   int offset = 0;
   DecodeRecord(scanner_.record(), offset, fields_);
-  fields_.SetNumber(slot::kSerialNumber, static_cast<uint64_t>(pending_line_->serial));
+  SetSerialNumber(pending_line_->serial);
   fields_.ClearSlots(slot::kTime, slot::kThirdPartyDigit);
   pending_line_.reset();
 }
 
+void ExtractionRun::SetSerialNumber(int64_t serial) {
+  if (serial == 0)
+    fields_.ClearSlots(slot::kSerialNumber, slot::kSerialNumber);  // no call written yet
+  else
+    fields_.SetNumber(slot::kSerialNumber, static_cast<uint64_t>(serial));
+}
+
 void ExtractionRun::WriteDecodedLine(const DecodedBatch& batch, int i) {
   ++records_written_;
-  char* line = output_.ReserveLine(kLongestLine);
-  if (serial_printed_) {
+  OutputFile& file = *line_file_;
+  char* line = file.ReserveLine(line_format_->longest_line());
+  const char* begin = batch.line_begin(i);
+  const char* const end = batch.line_end(i);
+  const size_t serial_at = line_format_->serial_at();
+  if (serial_at != CallLineFormat::kNoSerial) {
+    std::memcpy(line, begin, serial_at);
+    begin += serial_at;
     line_number_.MoveTo(static_cast<uint64_t>(records_written_));
-    line = line_number_.Write(line);
+    line = line_number_.Write(line + serial_at);
   }
-  const char* const begin = batch.line_begin(i);
-  const auto size = static_cast<size_t>(batch.line_end(i) - begin);
+  const auto size = static_cast<size_t>(end - begin);
   std::memcpy(line, begin, size);
-  output_.EndLine(line + size);
+  if (line_format_->ends_with_lf())
+    file.EndLineWithLf(line + size);
+  else
+    file.EndLine(line + size);
   // The next line's number now, long before Write reads it: its digits' byte stores would
   // otherwise still be on their way when Write's wide load of the same bytes comes.
-  if (serial_printed_) line_number_.MoveTo(static_cast<uint64_t>(records_written_) + 1);
+  if (serial_at != CallLineFormat::kNoSerial)
+    line_number_.MoveTo(static_cast<uint64_t>(records_written_) + 1);
 }
 
 // Decodes the records again on the run's own scanner and slots. After a line, what a record
@@ -320,7 +337,7 @@ void ExtractionRun::CatchUp(const DecodedBatch& batch, int first, int last_line,
     int offset = 0;
     DecodeRecord(scanner_.record(), offset, fields_);
     if (i == last_line) {
-      fields_.SetNumber(slot::kSerialNumber, static_cast<uint64_t>(records_written_));
+      SetSerialNumber(records_written_);
       fields_.ClearSlots(slot::kTime, slot::kThirdPartyDigit);
     }
   }
@@ -334,7 +351,9 @@ void ExtractionRun::ExtractFiles() {
     return;
   }
   if (!OpenOutput()) {
-    ShowError("Cannot create the output file ", request_.output_path);
+    const std::string why = formatted_ ? formatted_->OpenFailure() : std::string();
+    ShowError("Cannot create the output file ",
+              why.empty() ? request_.output_path : request_.output_path + ": " + why);
     return;
   }
   fields_.ClearSlots(0, slot::kCount - 1);  // nothing of an earlier run or analysis carries over
@@ -348,7 +367,7 @@ void ExtractionRun::ExtractFiles() {
       if (stop_answer_ == Answer::kNo) break;
     }
     const std::string& path = request_.input_files[static_cast<size_t>(i)];
-    const bool in_parallel = request_.workers > 1 && !formatted_;
+    const bool in_parallel = request_.workers > 1 && line_format_ != nullptr;
     // Alone, the run reads the file from its start to its end: the next window is read
     // meanwhile. In parallel, this scanner only resumes at records the workers framed.
     if (!scanner_.Open(path, in_parallel ? ReadAhead::kOff : ReadAhead::kOn)) {

@@ -30,6 +30,7 @@
 #include "extract/parallel_decoder.h"
 #include "interaction/interaction_services.h"
 #include "outputs/call_filter.h"
+#include "outputs/call_line_format.h"
 #include "outputs/call_output.h"
 #include "outputs/field_selection.h"
 #include "outputs/line_number_text.h"
@@ -124,8 +125,15 @@ class ExtractionRun {
   bool ScanGoesOn();
   // ExtractRecord until the scan reaches file_position, and ScanGoesOn.
   bool ExtractRecordsUntil(int64_t file_position);
-  // Counts the call and appends record i's decoded line after its serial number.
+  // Counts the call and writes record i's decoded line with its serial number put in.
   void WriteDecodedLine(const DecodedBatch& batch, int i);
+  // Slot 0 as the run alone leaves it after the call numbered serial: that number, or empty
+  // when no call has been written yet (the filter passed over every call so far).
+  void SetSerialNumber(int64_t serial);
+  // A record after which the slots are as after a line: a line, or a call passed over.
+  static bool EndsLikeALine(const DecodedRecord& record) {
+    return record.kind == RecordKind::kLine || record.kind == RecordKind::kPassedOver;
+  }
   // Makes the scanner and the slots what decoding records first .. through of batch in order
   // would have left, from what they were before record first; last_line: the last of them
   // that printed a line, or -1.
@@ -160,10 +168,14 @@ class ExtractionRun {
   CallFields& fields_;
   ExtractionBar& bar_;
   const ExtractionRequest request_;
-  const bool serial_printed_;  // a line begins with the serial number
   OutputFile output_;
   const std::unique_ptr<CallOutput> own_output_;  // the format's output, when the run makes it
   CallOutput* const formatted_;                   // the CallOutput in use; none for plain text
+  const CallLineFormat plain_format_;             // the text lines of every call
+  // The format of lines that the workers format in, and the file the run writes those lines
+  // to: the plain text's or the CallOutput's; none for an output that takes slots alone.
+  const CallLineFormat* const line_format_;
+  OutputFile* const line_file_;
   std::unique_ptr<ParallelDecoder> decoder_;      // the workers, once a file has taken them
   int64_t records_written_ = 0;
   LineNumberText line_number_;  // the text of the serial number of decoded lines

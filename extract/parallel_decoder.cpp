@@ -19,14 +19,16 @@ int DefaultWorkerCount() {
   return std::clamp(cores, 1, kMaxWorkers);
 }
 
-ParallelDecoder::ParallelDecoder(const SelectedFields& selected, int workers,
-                                 int64_t batch_bytes)
-    : selected_(selected),
+ParallelDecoder::ParallelDecoder(const CallLineFormat& format, const CallFilter& filter,
+                                 int workers, int64_t batch_bytes)
+    : format_(format),
+      filter_(filter),
       workers_(workers),
-      batch_bytes_(batch_bytes),
+      batch_bytes_(std::max<int64_t>(1, batch_bytes / format.length_to_text())),
       framer_scanner_(std::make_unique<RecordScanner>()) {
   ring_.resize(static_cast<size_t>(2 * workers));
-  for (auto& batch : ring_) batch = std::make_unique<DecodedBatch>(batch_bytes);
+  for (auto& batch : ring_)
+    batch = std::make_unique<DecodedBatch>(batch_bytes, format.longest_line());
   decoded_.assign(ring_.size(), false);
 }
 
@@ -194,10 +196,12 @@ void ParallelDecoder::Work() {
     }
     if (fields.IsEmpty(slot::kTime)) {
       record.kind = RecordKind::kNoLine;
+    } else if (!filter_.Keeps(fields)) {
+      fields.ClearSlots(slot::kTime, slot::kThirdPartyDigit);
+      record.kind = RecordKind::kPassedOver;
     } else {
-      if (batch.line_room() - line_end < kLongestLine) return;  // the run goes on from i
-      line_end =
-          static_cast<uint32_t>(FormatRecordLine(fields, selected_, lines + line_end) - lines);
+      if (batch.line_room() - line_end < format_.longest_line()) return;  // the run goes on
+      line_end = static_cast<uint32_t>(format_.FormatUnnumbered(fields, lines + line_end) - lines);
       fields.ClearSlots(slot::kTime, slot::kThirdPartyDigit);
       record.kind = RecordKind::kLine;
     }

@@ -1,5 +1,6 @@
 // ParallelDecoder: decodes the records of the input files of one run ahead of the extraction
-// run, in batches, on threads of its own. One thread frames a file into batches of consecutive
+// run, in batches, on threads of its own, and formats their calls in the output's format of
+// lines under its filter. One thread frames a file into batches of consecutive
 // records (framing is cheap and must go in order); worker threads decode and format each
 // batch (DecodedBatch) on scanners of their own; the run takes the batches in file order.
 //
@@ -19,7 +20,8 @@
 #include <vector>
 
 #include "extract/decoded_batch.h"
-#include "outputs/field_selection.h"
+#include "outputs/call_filter.h"
+#include "outputs/call_line_format.h"
 
 namespace kavu {
 
@@ -32,11 +34,13 @@ class ParallelDecoder {
   // Input bytes a batch spans by default (its last record may end beyond).
   static constexpr int64_t kBatchBytes = int64_t{256} << 10;
 
-  // A decoder of `workers` threads, in batches of about batch_bytes (small ones put many
-  // batch boundaries into a small file, for tests). Allocates its batches; starts no thread
-  // yet. Throws std::bad_alloc when there is no memory for them.
-  // REQUIRES: workers >= 1, 1 <= batch_bytes <= kBatchBytes.
-  ParallelDecoder(const SelectedFields& selected, int workers, int64_t batch_bytes = kBatchBytes);
+  // A decoder of `workers` threads that formats the calls that filter keeps as lines of
+  // format, in batches of about batch_bytes (small ones put many batch boundaries into a
+  // small file, for tests; a format of longer lines takes fewer input bytes a batch).
+  // Allocates its batches; starts no thread yet. Throws std::bad_alloc when there is no
+  // memory for them. REQUIRES: workers >= 1, 1 <= batch_bytes <= kBatchBytes.
+  ParallelDecoder(const CallLineFormat& format, const CallFilter& filter, int workers,
+                  int64_t batch_bytes = kBatchBytes);
   ParallelDecoder(const ParallelDecoder&) = delete;
   ParallelDecoder& operator=(const ParallelDecoder&) = delete;
   ~ParallelDecoder();
@@ -71,7 +75,8 @@ class ParallelDecoder {
   bool StartThreads();
   void Stop();
 
-  const SelectedFields selected_;
+  const CallLineFormat format_;
+  const CallFilter filter_;
   const int workers_;
   const int64_t batch_bytes_;
   std::vector<std::unique_ptr<DecodedBatch>> ring_;

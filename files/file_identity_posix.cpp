@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "files/file_identity.h"
+#include "files/long_path_posix.h"
 
 namespace kavu {
 
@@ -15,7 +16,7 @@ FileIdentity IdentityFrom(const struct stat& st) {
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  if (StatAnyLength(path, st) != 0) return std::nullopt;
   return IdentityFrom(st);
 }
 

@@ -5,13 +5,14 @@
 #include <cerrno>
 
 #include "files/file_reader.h"
+#include "files/long_path_posix.h"
 
 namespace kavu {
 
 bool FileReader::Open(const std::string& path) {
   Close();
   // O_NONBLOCK: opening a named pipe must not wait for a writer.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = OpenAnyLength(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

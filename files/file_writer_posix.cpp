@@ -4,12 +4,13 @@
 #include <cerrno>
 
 #include "files/file_writer.h"
+#include "files/long_path_posix.h"
 
 namespace kavu {
 
 bool FileWriter::Create(const std::string& path) {
   Close();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = OpenAnyLength(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   handle_ = fd;
   owns_handle_ = true;

@@ -1,10 +1,12 @@
 // Fuzz target: the extraction of extract_fuzzer, run twice from the same input: on the run's
-// thread alone, and with 2 to 5 workers decoding ahead in batches of 1 to 600 bytes.
+// thread alone, and with 2 to 5 workers decoding ahead in batches of 1 to 600 bytes, in each
+// format of lines (text, csv, jsonl) and under a filter or none.
 //
-// Input: as extract_fuzzer's (the same seeds); the choices go on to pick the workers and the
-// batch size.
+// Input: as extract_fuzzer's (the same seeds); the choices go on to pick the workers, the
+// batch size, the format and the filter.
 //
-// Invariants: the run alone passes extract_fuzzer's checks; with workers everything is the
+// Invariants: the run alone of the text lines of every call passes extract_fuzzer's checks;
+// in every format and under every filter, with workers everything is the
 // same as alone: the output's bytes, every call of the interaction services in order
 // (messages, answers, progress values, status texts, pumps), and the scanner and slots the
 // run leaves.
@@ -18,6 +20,8 @@
 #include "fuzz/extraction_checks.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/memory_file.h"
+#include "outputs/call_filter.h"
+#include "outputs/output_format.h"
 #include "program/program.h"
 #include "tests/fixtures/scripted_services.h"
 
@@ -63,11 +67,37 @@ void CheckSame(const Observation& alone, const Observation& parallel) {
   FUZZ_CHECK(alone.end_of_input == parallel.end_of_input);
 }
 
+// No filter half the time; else a calling or a called number prefix, or bounds of time.
+CallFilter ChooseFilter(std::minstd_rand& rng) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  CallFilter filter;
+  switch (rng() % 6) {
+    case 0:
+      filter.calling_prefix = std::string(1, kDigits[rng() % 16]);
+      break;
+    case 1:
+      filter.called_prefix = std::string(1, kDigits[rng() % 16]);
+      break;
+    case 2:
+      filter.since = "2010-06-15 12:00:00";
+      if (rng() % 2 == 0) filter.until = "2030-01-01 00:00:00";
+      break;
+    default:
+      break;
+  }
+  return filter;
+}
+
 void Run(std::span<const uint8_t> data) {
   std::minstd_rand rng(1u + data[0] + 256u * data[1]);
   const RunChoices c = ChooseRun(rng, data.size() - kHeaderSize);
   const int workers = 2 + static_cast<int>(rng() % 4);
   const int64_t batch_bytes = 1 + static_cast<int64_t>(rng() % 600);
+  static constexpr OutputFormat kFormats[] = {OutputFormat::kText, OutputFormat::kCsv,
+                                              OutputFormat::kJsonLines};
+  const OutputFormat format = kFormats[rng() % 3];
+  const CallFilter filter = ChooseFilter(rng);
+  const bool plain_text = format == OutputFormat::kText && !filter.active();
   static MemoryFile first, second, output;
   const RunFiles files = PrepareFiles(data, c, first, second, output);
 
@@ -84,6 +114,8 @@ void Run(std::span<const uint8_t> data) {
     program.set_read_chunk_size(c.chunk_size);
     program.set_workers(worker_count);
     program.set_batch_bytes(batch_bytes);
+    program.set_output_format(format);
+    program.set_call_filter(filter);
     RunSeen alone;
     alone.cancelled_outside_events = ExtractWithChosenCancel(c, files, ui, program);
     seen.calls = ui.calls();
@@ -96,7 +128,7 @@ void Run(std::span<const uint8_t> data) {
     seen.record_position = scanner.record_position();
     seen.continue_scan = scanner.continue_scan();
     seen.end_of_input = scanner.end_of_input();
-    if (worker_count != 1) return;
+    if (worker_count != 1 || !plain_text) return;
     for (double value : ui.progress_values(ProgressBar::kExtraction))
       FUZZ_CHECK(value >= 0 && value <= c.progress_max);
     TakeMessages(seen.messages, alone);

@@ -1,6 +1,8 @@
 // CallOutput: where an extraction run writes its calls when they are not the plain text lines
 // of every call: in another format, or only those that a filter keeps. The run numbers each
-// call it writes and hands it over with its slots; the output knows its format and its file.
+// call it writes and hands it over with its slots, or, for an output of lines, writes the line
+// that workers formatted ahead in the output's format to its file; the output knows its format
+// and its file.
 // Like the text output it is created or emptied when the run starts, and it counts the calls
 // that really reached the file, so that after a failed write the summary names only those.
 #pragma once
@@ -10,7 +12,9 @@
 #include <string>
 
 #include "decode/call_fields.h"
+#include "outputs/call_line_format.h"
 #include "outputs/field_selection.h"
+#include "outputs/output_file.h"
 #include "outputs/output_format.h"
 
 namespace kavu {
@@ -22,6 +26,9 @@ class CallOutput {
   // Creates the output at path, or empties an existing one; "-" is standard output where the
   // format allows it. Returns false when it can't.
   virtual bool Open(const std::string& path) = 0;
+  // Why the last Open failed, in a few words that follow the path in the refusal, or empty
+  // when there is nothing more to say than that the file could not be created.
+  virtual std::string OpenFailure() const { return {}; }
   // Around the calls of each input file that could be opened.
   virtual void StartFile(const std::string& /*path*/, int64_t /*size*/) {}
   virtual void EndFile() {}
@@ -34,6 +41,12 @@ class CallOutput {
   virtual bool failed() const = 0;
   // Calls whose every byte reached the file (exact also after a failure).
   virtual int64_t calls_written() const = 0;
+
+  // For an output of one line per call: the format of its lines, which workers may format
+  // ahead, and the file that the run writes such lines to in place of WriteCall (they count
+  // in calls_written()). nullptr for an output that takes each call's slots (sqlite).
+  virtual const CallLineFormat* line_format() const { return nullptr; }
+  virtual OutputFile* line_file() { return nullptr; }
 };
 
 // False for a format that this build leaves out (sqlite in the Windows build).

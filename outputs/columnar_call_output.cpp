@@ -19,23 +19,84 @@ int64_t NumberOf(std::string_view digits) {
   return static_cast<int64_t>(value);
 }
 
+// The bytes of billing file a call takes about (a generated file has one call in 70 bytes).
+constexpr int64_t kBytesPerCall = 64;
+
+// The bytes a call's telephone number takes, for the room made at a block's start.
+constexpr size_t kTypicalNumber = 12;
+
 void Reserve(CallColumn& column, size_t calls) {
-  if (column.kind == ColumnKind::kNumber) {
-    column.numbers.reserve(calls);
-    column.empty.reserve(calls);
-  } else {
-    column.codes.reserve(calls);
+  switch (column.form) {
+    case ColumnForm::kNumbers:
+      column.numbers.reserve(calls);
+      column.empty.reserve(calls);
+      return;
+    case ColumnForm::kTexts:
+      column.bytes.reserve(calls * kTypicalNumber);
+      column.ends.reserve(calls);
+      return;
+    case ColumnForm::kCodes:
+      column.codes.reserve(calls);
+      return;
   }
 }
 
+// The texts of every call's date and time are numbered from their digits, so that they are
+// found without a hash: a time "HH:MM:SS" by its second of the day, a date "20YY-MM-DD" by
+// its year, month and day. -1 for a text of another shape, which the dictionary finds.
+constexpr int32_t kTimeShortcuts = 24 * 60 * 60;
+constexpr int32_t kDateShortcuts = 100 * 13 * 32;
+
+int32_t TwoDigits(std::string_view text, size_t at) {
+  const int high = text[at] - '0', low = text[at + 1] - '0';
+  if (high < 0 || high > 9 || low < 0 || low > 9) return -1;
+  return high * 10 + low;
+}
+
+int32_t TimeShortcut(std::string_view time) {
+  if (time.size() != 8 || time[2] != ':' || time[5] != ':') return -1;
+  const int32_t hour = TwoDigits(time, 0), minute = TwoDigits(time, 3);
+  const int32_t second = TwoDigits(time, 6);
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return -1;
+  return (hour * 60 + minute) * 60 + second;
+}
+
+int32_t DateShortcut(std::string_view date) {
+  if (date.size() != 10 || date[0] != '2' || date[1] != '0' || date[4] != '-' || date[7] != '-')
+    return -1;
+  const int32_t year = TwoDigits(date, 2), month = TwoDigits(date, 5), day = TwoDigits(date, 8);
+  if (year < 0 || month < 0 || month > 12 || day < 0 || day > 31) return -1;
+  return (year * 13 + month) * 32 + day;
+}
+
+int32_t CodeOf(CallColumn& column, std::string_view text) {
+  if (column.slot == slot::kTime) {
+    if (const int32_t index = TimeShortcut(text); index >= 0)
+      return column.texts.CodeOf(text, index, kTimeShortcuts);
+  } else if (column.slot == slot::kDate) {
+    if (const int32_t index = DateShortcut(text); index >= 0)
+      return column.texts.CodeOf(text, index, kDateShortcuts);
+  }
+  return column.texts.CodeOf(text);
+}
+
 void Append(CallColumn& column, std::string_view text) {
-  if (column.kind == ColumnKind::kNumber) {
-    column.numbers.push_back(text.empty() ? 0 : NumberOf(text));
-    column.empty.push_back(text.empty() ? 1 : 0);
-  } else {
-    column.codes.push_back(text.empty() ? -1 : column.texts.CodeOf(text));
+  switch (column.form) {
+    case ColumnForm::kNumbers:
+      column.numbers.push_back(text.empty() ? 0 : NumberOf(text));
+      column.empty.push_back(text.empty() ? 1 : 0);
+      return;
+    case ColumnForm::kTexts:
+      column.bytes.append(text);
+      column.ends.push_back(column.bytes.size());
+      return;
+    case ColumnForm::kCodes:
+      column.codes.push_back(text.empty() ? -1 : CodeOf(column, text));
+      return;
   }
 }
+
+CallColumn ColumnOf(FieldSlot s) { return {s, FormOf(s), {}, {}, {}, {}, {}, {}}; }
 
 }  // namespace
 
@@ -56,12 +117,11 @@ void ColumnarCallOutput::StartBlock() {
   block_ = CallBlock{};
   const std::span<const FieldSlot> slots = PrintedSlots(selected_);
   block_.selected = static_cast<int>(slots.size());
-  for (const FieldSlot s : slots)
-    block_.columns.push_back({s, kFieldColumns[s].kind, {}, {}, {}, {}});
+  for (const FieldSlot s : slots) block_.columns.push_back(ColumnOf(s));
   auto column_of = [this](FieldSlot s) {
     for (size_t i = 0; i < block_.columns.size(); ++i)
       if (block_.columns[i].slot == s) return static_cast<int>(i);
-    block_.columns.push_back({s, kFieldColumns[s].kind, {}, {}, {}, {}});
+    block_.columns.push_back(ColumnOf(s));
     return static_cast<int>(block_.columns.size() - 1);
   };
   block_.date_column = column_of(slot::kDate);
@@ -72,9 +132,15 @@ void ColumnarCallOutput::StartBlock() {
   file_listed_ = false;
 }
 
-void ColumnarCallOutput::StartFile(const std::string& path, int64_t) {
+void ColumnarCallOutput::StartFile(const std::string& path, int64_t size) {
   file_ = path;
   file_listed_ = false;
+  // Room for the calls a file of this size holds about, so that a block of a large file is
+  // not copied again and again as it grows.
+  const auto room = static_cast<size_t>(
+      std::min(block_calls_, block_.calls + std::max<int64_t>(size, 0) / kBytesPerCall));
+  for (CallColumn& column : block_.columns) Reserve(column, room);
+  block_.file_codes.reserve(room);
 }
 
 void ColumnarCallOutput::WriteCall(const CallFields& fields) {

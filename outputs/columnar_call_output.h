@@ -1,9 +1,12 @@
 // ColumnarCallOutput: a CallOutput that keeps the calls in memory, column by column, for a
 // front end that hands them on as arrays (the Python module's data frames). Each selected
 // field is a column, in slot order:
-//   a number field   64-bit values, with a mark for each call where it is empty;
-//   any other field  codes into a dictionary of its distinct texts (-1 where it is empty), so
-//                    that a text that repeats from call to call is kept once.
+//   a number field      64-bit values, with a mark for each call where it is empty;
+//   a telephone number, each call's text, one after another (such texts seldom repeat, so a
+//   a trunk, the 3rd    dictionary would only cost a look-up per call);
+//   party digits
+//   any other field     codes into a dictionary of its distinct texts (-1 where it is empty),
+//                       so that a text that repeats from call to call is kept once.
 // Beside them, for every call: the input file it came from, and its date and time as codes
 // (also when those fields are not selected), from which the front end makes its moment.
 // The calls are kept in blocks of at most a chosen number; a full block, and at Close the
@@ -21,13 +24,27 @@
 
 namespace kavu {
 
+// How a column keeps its field, as the comment at the top says.
+enum class ColumnForm { kNumbers, kTexts, kCodes };
+
+// The form of slot s's column.
+constexpr ColumnForm FormOf(FieldSlot s) {
+  if (kFieldColumns[s].kind == ColumnKind::kNumber) return ColumnForm::kNumbers;
+  if (s == slot::kCallingId || s == slot::kCalledId || s == slot::kOgTrunk || s == slot::kIcTrunk ||
+      s == slot::kThirdPartyDigit)
+    return ColumnForm::kTexts;
+  return ColumnForm::kCodes;
+}
+
 struct CallColumn {
   FieldSlot slot;
-  ColumnKind kind;
-  std::vector<int64_t> numbers;  // a number field: the value of each call (0 where empty)
-  std::vector<uint8_t> empty;    // a number field: 1 where the call has none
-  std::vector<int32_t> codes;    // any other field: the code of each call's text, or -1
-  TextDictionary texts;          // any other field: the texts the codes stand for
+  ColumnForm form;
+  std::vector<int64_t> numbers;  // kNumbers: the value of each call (0 where empty)
+  std::vector<uint8_t> empty;    // kNumbers: 1 where the call has none
+  std::string bytes;             // kTexts: every call's text, one after another
+  std::vector<size_t> ends;      // kTexts: where each call's text ends in bytes (empty: none)
+  std::vector<int32_t> codes;    // kCodes: the code of each call's text, or -1
+  TextDictionary texts;          // kCodes: the texts the codes stand for
 };
 
 struct CallBlock {

@@ -25,13 +25,12 @@ char* FormatCsvLine(const CallFields& fields, const SelectedFields& selected, ch
 
 class CsvLineOutput : public LineCallOutput {
  public:
-  explicit CsvLineOutput(const SelectedFields& selected) : selected_(selected) {}
+  explicit CsvLineOutput(const SelectedFields& selected)
+      : LineCallOutput(OutputFormat::kCsv, selected) {}
   void WriteCall(const CallFields& fields) override;
 
  private:
   void WriteHeader() override;
-
-  const SelectedFields selected_;
 };
 
 }  // namespace kavu

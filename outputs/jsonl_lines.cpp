@@ -135,6 +135,23 @@ char* FormatJsonLine(const CallFields& fields, const SelectedFields& selected, c
   return out;
 }
 
+char* FormatUnnumberedJsonLine(const CallFields& fields, const SelectedFields& selected,
+                               char* out) {
+  const std::span<const FieldSlot> slots = PrintedSlots(selected);
+  if (slots[0] != slot::kSerialNumber) return FormatJsonLine(fields, selected, out);
+  const MemberStart& start = kMemberStarts[static_cast<size_t>(slot::kSerialNumber)];
+  std::memcpy(out, start.bytes.data(), start.bytes.size());
+  *out = '{';  // in place of the member's comma
+  out += start.size;
+  for (const FieldSlot s : slots.subspan(1)) {
+    if (!fields.PrintedText(s).empty()) out = WriteMember(fields, s, out);
+  }
+  *out++ = '}';
+  return out;
+}
+
+static_assert(kMemberStarts[static_cast<size_t>(slot::kSerialNumber)].size == kJsonSerialAt);
+
 void JsonLineOutput::WriteCall(const CallFields& fields) {
   char* line = file_.ReserveLine(kLongestJsonLine);
   file_.EndLineWithLf(FormatJsonLine(fields, selected_, line));

@@ -22,13 +22,18 @@ inline constexpr size_t kLongestJsonLine =
 // REQUIRES: out has room for kLongestJsonLine bytes.
 char* FormatJsonLine(const CallFields& fields, const SelectedFields& selected, char* out);
 
+// FormatJsonLine for a call whose serial number is not known yet (slot 0 empty): when the
+// selection prints it, the line holds its member's start, {"serial_number":, and the number's
+// digits belong at kJsonSerialAt.
+inline constexpr size_t kJsonSerialAt = 17;
+char* FormatUnnumberedJsonLine(const CallFields& fields, const SelectedFields& selected,
+                               char* out);
+
 class JsonLineOutput : public LineCallOutput {
  public:
-  explicit JsonLineOutput(const SelectedFields& selected) : selected_(selected) {}
+  explicit JsonLineOutput(const SelectedFields& selected)
+      : LineCallOutput(OutputFormat::kJsonLines, selected) {}
   void WriteCall(const CallFields& fields) override;
-
- private:
-  const SelectedFields selected_;
 };
 
 }  // namespace kavu

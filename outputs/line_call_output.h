@@ -7,13 +7,19 @@
 #include <cstdint>
 #include <string>
 
+#include "outputs/call_line_format.h"
 #include "outputs/call_output.h"
+#include "outputs/field_selection.h"
 #include "outputs/output_file.h"
+#include "outputs/output_format.h"
 
 namespace kavu {
 
 class LineCallOutput : public CallOutput {
  public:
+  LineCallOutput(OutputFormat format, const SelectedFields& selected)
+      : selected_(selected), line_format_(format, selected) {}
+
   bool Open(const std::string& path) override {
     if (!file_.Open(path)) return false;
     WriteHeader();
@@ -25,12 +31,16 @@ class LineCallOutput : public CallOutput {
   int64_t calls_written() const override {
     return std::max<int64_t>(0, file_.lines_written() - header_lines_);
   }
+  const CallLineFormat* line_format() const override { return &line_format_; }
+  OutputFile* line_file() override { return &file_; }
 
  protected:
   // Writes the lines that start the file, if the format has any, counting them in
   // header_lines_.
   virtual void WriteHeader() {}
 
+  const SelectedFields selected_;
+  const CallLineFormat line_format_;
   OutputFile file_;
   int header_lines_ = 0;
 };
@@ -38,11 +48,9 @@ class LineCallOutput : public CallOutput {
 // The text lines, byte for byte as the plain path writes them.
 class TextLineOutput : public LineCallOutput {
  public:
-  explicit TextLineOutput(const SelectedFields& selected) : selected_(selected) {}
+  explicit TextLineOutput(const SelectedFields& selected)
+      : LineCallOutput(OutputFormat::kText, selected) {}
   void WriteCall(const CallFields& fields) override;
-
- private:
-  const SelectedFields selected_;
 };
 
 }  // namespace kavu

@@ -54,6 +54,7 @@ SqliteCallOutput::SqliteCallOutput(const SelectedFields& selected)
 bool SqliteCallOutput::Open(const std::string& path) {
   Close();
   failed_ = false;
+  not_a_database_ = false;
   committed_calls_ = 0;
   if (path == OutputFile::kStandardOutput) return false;
   path_ = path;
@@ -63,6 +64,7 @@ bool SqliteCallOutput::Open(const std::string& path) {
                      db_.Prepare(InsertCallsSql(selected_, 1), insert_call_) &&
                      db_.Prepare(InsertFileSql(), insert_file_);
   if (!ready) {
+    not_a_database_ = db_.found_no_database();
     if (db_.in_transaction()) db_.Execute("ROLLBACK");
     insert_calls_.Finalize();
     insert_call_.Finalize();

@@ -30,7 +30,11 @@ class SqliteCallOutput : public CallOutput {
   explicit SqliteCallOutput(const SelectedFields& selected);
   ~SqliteCallOutput() override { Close(); }
 
+  // An existing file that is not a database is refused, left as it was.
   bool Open(const std::string& path) override;
+  std::string OpenFailure() const override {
+    return not_a_database_ ? "it is not an SQLite database" : "";
+  }
   void StartFile(const std::string& path, int64_t size) override;
   void EndFile() override;
   void WriteCall(const CallFields& fields) override;
@@ -59,6 +63,7 @@ class SqliteCallOutput : public CallOutput {
   SqlitePendingRows pending_;
   SqliteStatement insert_file_;
   bool failed_ = false;
+  bool not_a_database_ = false;  // the last Open found a file that is no database
   int64_t committed_calls_ = 0;
 
   // The input file being written, between StartFile and EndFile.

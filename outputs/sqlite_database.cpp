@@ -54,6 +54,10 @@ bool SqliteDatabase::Prepare(const std::string& sql, SqliteStatement& statement)
                             &statement.statement_, nullptr) == SQLITE_OK;
 }
 
+bool SqliteDatabase::found_no_database() const {
+  return db_ && sqlite3_errcode(db_) == SQLITE_NOTADB;
+}
+
 bool SqliteDatabase::in_transaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 
 }  // namespace kavu

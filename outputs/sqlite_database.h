@@ -56,6 +56,9 @@ class SqliteDatabase {
   bool Prepare(const std::string& sql, SqliteStatement& statement);
   // True between a BEGIN and the COMMIT or ROLLBACK that ends it (or a failure that ended it).
   bool in_transaction() const;
+  // True when the last statement failed because the file holds something other than a
+  // database.
+  bool found_no_database() const;
 
  private:
   sqlite3* db_ = nullptr;

@@ -1,60 +1,69 @@
 #include "program/input_folders.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
-
+#include "files/folder.h"
 #include "files/utf8_path.h"
 
 namespace kavu {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The names in folder, sorted in byte order; false when it cannot be listed.
-bool SortedNames(const fs::path& folder, std::vector<std::string>& names) {
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec))
-    names.push_back(Utf8FromPath(it->path().filename()));
-  if (ec) return false;
-  std::sort(names.begin(), names.end());  // std::string compares its chars as unsigned bytes
-  return true;
+std::string EntryPath(const std::string& folder, const std::string& name) {
+  return Utf8FromPath(PathFromUtf8(folder) / PathFromUtf8(name));
 }
 
-void AppendFolder(const fs::path& folder, bool recursive, std::vector<std::string>& files) {
-  std::vector<std::string> names;
-  if (!SortedNames(folder, names)) {
-    files.push_back(Utf8FromPath(folder));
+// Appends the files of the open folder at path, and with recursive those of its sub-folders.
+void AppendFolder(const Folder& folder, const std::string& path, bool recursive,
+                  std::vector<std::string>& files) {
+  std::vector<FolderEntry> entries;
+  if (!folder.List(entries)) {
+    files.push_back(path);
     return;
   }
-  for (const std::string& name : names) {
-    const fs::path entry = folder / PathFromUtf8(name);
-    std::error_code ec;
-    const fs::file_status own = fs::symlink_status(entry, ec);
-    if (fs::is_directory(own)) {
-      if (recursive) AppendFolder(entry, recursive, files);
-    } else if (fs::is_regular_file(fs::status(entry, ec))) {
-      files.push_back(Utf8FromPath(entry));
+  for (const FolderEntry& entry : entries) {
+    const std::string entry_path = EntryPath(path, entry.name);
+    switch (entry.kind) {
+      case EntryKind::kFolder:
+        if (recursive) {
+          Folder sub_folder;
+          if (sub_folder.OpenIn(folder, entry.name))
+            AppendFolder(sub_folder, entry_path, recursive, files);
+          else
+            files.push_back(entry_path);
+        }
+        break;
+      case EntryKind::kRegularFile:
+      case EntryKind::kUnexaminable:
+        files.push_back(entry_path);
+        break;
+      case EntryKind::kOther:
+        break;
     }
   }
 }
 
 }  // namespace
 
-std::vector<std::string> ExpandInputFolders(const std::vector<std::string>& arguments,
-                                            bool recursive) {
-  std::vector<std::string> files;
-  for (const std::string& argument : arguments) {
-    std::error_code ec;
-    const fs::path path = PathFromUtf8(argument);
-    if (!argument.empty() && fs::is_directory(path, ec))
-      AppendFolder(path, recursive, files);
-    else
-      files.push_back(argument);
+void ShowEmptyFolders(InteractionServices& ui, const InputFileList& list, bool recursive) {
+  for (const std::string& folder : list.empty_folders) {
+    const std::string text = "The folder " + folder +
+                             (recursive ? " and its sub-folders hold no file" : " holds no file");
+    ui.ShowMessage(text, MessageStyle::kCritical, "ERROR");
   }
-  return files;
+}
+
+InputFileList ExpandInputFolders(const std::vector<std::string>& arguments, bool recursive) {
+  InputFileList list;
+  for (const std::string& argument : arguments) {
+    Folder folder;
+    if (argument.empty() || !folder.Open(argument)) {
+      list.files.push_back(argument);
+      continue;
+    }
+    const size_t before = list.files.size();
+    AppendFolder(folder, argument, recursive, list.files);
+    if (list.files.size() == before) list.empty_folders.push_back(argument);
+  }
+  return list;
 }
 
 }  // namespace kavu

@@ -2,6 +2,7 @@
 
 #include <pybind11/numpy.h>
 
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -32,17 +33,49 @@ py::array ArrayOf(std::vector<T>&& values, const py::dtype& dtype) {
                    free);
 }
 
-// The distinct texts of a dictionary as str, each byte taken as a Latin-1 character.
+// A new str of text, each byte taken as a Latin-1 character: an ASCII text (digits always
+// are) is copied as it is.
+PyObject* StrOf(std::string_view text) {
+  const auto size = static_cast<py::ssize_t>(text.size());
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) > 0x7F) {
+      PyObject* str = PyUnicode_DecodeLatin1(text.data(), size, nullptr);
+      if (str == nullptr) throw py::error_already_set();
+      return str;
+    }
+  }
+  PyObject* str = PyUnicode_New(size, 0x7F);
+  if (str == nullptr) throw py::error_already_set();
+  std::memcpy(PyUnicode_1BYTE_DATA(str), text.data(), text.size());
+  return str;
+}
+
+// The distinct texts of a dictionary as str.
 py::list TextsOf(const TextDictionary& texts) {
   py::list list(static_cast<size_t>(texts.size()));
-  for (int32_t code = 0; code < texts.size(); ++code) {
-    const std::string_view text = texts.Text(code);
-    PyObject* str =
-        PyUnicode_DecodeLatin1(text.data(), static_cast<py::ssize_t>(text.size()), nullptr);
-    if (str == nullptr) throw py::error_already_set();
-    list[static_cast<size_t>(code)] = py::reinterpret_steal<py::object>(str);
-  }
+  for (int32_t code = 0; code < texts.size(); ++code)
+    list[static_cast<size_t>(code)] = py::reinterpret_steal<py::object>(StrOf(texts.Text(code)));
   return list;
+}
+
+// Each call's text as a str of an object array; None where the call has none.
+py::array TextArray(const CallColumn& column) {
+  const size_t calls = column.ends.size();
+  py::array array(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(calls)});
+  auto** out = static_cast<PyObject**>(array.mutable_data());
+  size_t begin = 0;
+  for (size_t i = 0; i < calls; ++i) {
+    const size_t end = column.ends[i];
+    PyObject* text = Py_None;
+    if (end == begin)
+      Py_INCREF(Py_None);
+    else
+      text = StrOf({column.bytes.data() + begin, end - begin});
+    Py_XDECREF(out[i]);
+    out[i] = text;
+    begin = end;
+  }
+  return array;
 }
 
 py::list StringsOf(const std::vector<std::string>& strings) {
@@ -98,14 +131,21 @@ py::dict BlockArrays(CallBlock&& block) {
     CallColumn& column = block.columns[static_cast<size_t>(i)];
     const std::string_view key = kFieldColumns[column.slot].key;
     const py::str name(key.data(), key.size());
-    if (column.kind == ColumnKind::kNumber) {
-      columns.append(py::make_tuple(name, "number",
-                                    ArrayOf(std::move(column.numbers), py::dtype("int64")),
-                                    ArrayOf(std::move(column.empty), py::dtype("bool"))));
-    } else {
-      py::list texts = TextsOf(column.texts);
-      columns.append(py::make_tuple(name, "text",
-                                    ArrayOf(std::move(column.codes), py::dtype("int32")), texts));
+    switch (column.form) {
+      case ColumnForm::kNumbers:
+        columns.append(py::make_tuple(name, "number",
+                                      ArrayOf(std::move(column.numbers), py::dtype("int64")),
+                                      ArrayOf(std::move(column.empty), py::dtype("bool"))));
+        break;
+      case ColumnForm::kTexts:
+        columns.append(py::make_tuple(name, "texts", TextArray(column), py::none()));
+        break;
+      case ColumnForm::kCodes: {
+        py::list texts = TextsOf(column.texts);
+        columns.append(py::make_tuple(name, "codes",
+                                      ArrayOf(std::move(column.codes), py::dtype("int32")), texts));
+        break;
+      }
     }
   }
   arrays["columns"] = columns;

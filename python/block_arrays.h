@@ -1,8 +1,10 @@
 // Block arrays: a block of calls as numpy arrays for the Python package, which makes the
-// data frame. No Python object is made per call: the arrays take over the block's vectors,
-// and only each distinct text of a column becomes a str.
-//   number field  ("number", values int64, missing bool)
-//   other field   ("text", codes int32 with -1 where empty, list of the distinct texts)
+// data frame. No Python object is made per number: the arrays take over the block's vectors,
+// and a text becomes a str once per distinct text, or (the telephone numbers, which seldom
+// repeat) once per call.
+//   number field       ("number", values int64, missing bool)
+//   telephone numbers  ("texts", an object array of str, None where empty)
+//   other field        ("codes", codes int32 with -1 where empty, list of the distinct texts)
 //   call_time     datetime64[ns], NaT where the date or time is not a real moment
 //   source_file   (codes int32, list of the input files)
 #pragma once

@@ -28,7 +28,10 @@ void CallStream::Run(StreamRequest request) {
     ColumnarCallOutput sink(selected, request.block_calls,
                             [this](CallBlock&& block) { Push(std::move(block), true); });
     sink_ = &sink;
-    program.ExtractInto(sink, request.fields, request.files);
+    if (request.inputs.files.empty() && !request.inputs.empty_folders.empty())
+      ShowEmptyFolders(services_, request.inputs, request.recursive);
+    else
+      program.ExtractInto(sink, request.fields, request.inputs.files);
     sink_ = nullptr;
   } catch (...) {
     sink_ = nullptr;

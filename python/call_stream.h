@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "outputs/call_filter.h"
+#include "program/input_folders.h"
 #include "outputs/columnar_call_output.h"
 #include "outputs/field_selection.h"
 #include "python/python_services.h"
@@ -24,11 +25,12 @@
 namespace kavu {
 
 struct StreamRequest {
-  std::vector<std::string> files;  // the input files, folders already expanded
+  InputFileList inputs;  // the input files, folders already expanded
   PrintOptionStates fields;
   CallFilter filter;
   OnInvalid on_invalid = OnInvalid::kContinue;
   int64_t block_calls = 0;  // calls per block at most
+  bool recursive = false;   // the folders were expanded with their sub-folders
 };
 
 // What the stream gives next: a block of calls, or a message of the run.

@@ -16,6 +16,7 @@
 #include "analyse/traffic_ending.h"
 #include "analyse/traffic_scan.h"
 #include "outputs/call_filter.h"
+#include "outputs/columnar_call_output.h"
 #include "outputs/field_columns.h"
 #include "program/field_list.h"
 #include "program/input_folders.h"
@@ -162,7 +163,8 @@ PyCallStream OpenStream(const std::vector<std::string>& paths, const std::string
                         block_calls};
   {
     py::gil_scoped_release released;
-    request.files = ExpandInputFolders(paths, recursive);
+    request.inputs = ExpandInputFolders(paths, recursive);
+    request.recursive = recursive;
   }
   return PyCallStream(std::move(request));
 }
@@ -175,15 +177,18 @@ void CheckOptions(const std::string& fields, const std::string& since, const std
   OnInvalidOf(on_invalid);
 }
 
-// The selected fields' columns: (key, "number" or "text") in slot order.
+// The selected fields' columns: (key, "number", "texts" or "codes") in slot order.
 py::list Columns(const std::string& fields) {
   SelectedFields selected;
   CollectSelectedFields(FieldsOf(fields), selected);
   py::list columns;
   for (const FieldSlot s : PrintedSlots(selected)) {
     const FieldColumn& column = kFieldColumns[s];
-    columns.append(py::make_tuple(std::string(column.key),
-                                  column.kind == ColumnKind::kNumber ? "number" : "text"));
+    const ColumnForm form = FormOf(s);
+    const char* name = form == ColumnForm::kNumbers ? "number"
+                       : form == ColumnForm::kTexts ? "texts"
+                                                    : "codes";
+    columns.append(py::make_tuple(std::string(column.key), name));
   }
   return columns;
 }
@@ -192,7 +197,7 @@ py::list ExpandPaths(const std::vector<std::string>& paths, bool recursive) {
   std::vector<std::string> files;
   {
     py::gil_scoped_release released;
-    files = ExpandInputFolders(paths, recursive);
+    files = ExpandInputFolders(paths, recursive).files;
   }
   py::list list;
   for (const std::string& file : files) list.append(FromBytes(file));

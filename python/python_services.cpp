@@ -5,7 +5,7 @@ namespace kavu {
 namespace {
 
 constexpr std::string_view kCannotOpen = "Cannot open the input file ";
-constexpr std::string_view kProcessingFile = "Processing File  ";
+constexpr std::string_view kCannotRead = "Cannot read the input file ";
 
 // The titles of a record that does not decode: invalid data, and a package not enabled.
 constexpr std::string_view kCheckDataFileTitle = "Check Data File";
@@ -19,14 +19,8 @@ MessageKind PythonServices::KindOf(std::string_view text, MessageStyle style,
   if (style == MessageStyle::kInformation) return MessageKind::kInformation;
   if (title == kCheckDataFileTitle || title == kNotEnabledTitle || text == kAnalyserFailure)
     return MessageKind::kInvalidData;
-  if (text.starts_with(kCannotOpen)) {
-    // The run names a file it opened but failed to read to its end as one it cannot open;
-    // it says so while its status line still names that file.
-    const std::string_view path = text.substr(kCannotOpen.size());
-    const bool being_read = status_.size() == kProcessingFile.size() + path.size() &&
-                            status_.starts_with(kProcessingFile) && status_.ends_with(path);
-    return being_read ? MessageKind::kCannotRead : MessageKind::kCannotOpen;
-  }
+  if (text.starts_with(kCannotOpen)) return MessageKind::kCannotOpen;
+  if (text.starts_with(kCannotRead)) return MessageKind::kCannotRead;
   return MessageKind::kOther;
 }
 

@@ -46,11 +46,14 @@ class PythonServices : public InteractionServices {
   Answer ShowMessage(std::string_view text, MessageStyle style, std::string_view title) override;
   int GetProgressMax(ProgressBar bar) override { return DefaultProgressMax(bar); }
   void SetProgressValue(ProgressBar, double) override {}
-  void SetStatusText(std::string_view text) override { status_ = text; }
+  void SetStatusText(std::string_view) override {}
   void SetReportText(int cell, std::string_view text) override { report_[cell] = text; }
   void RefreshReport(int) override {}
   void PumpEvents() override {}
-  bool TakeConfirmedCancel() override { return cancel_requested_.exchange(false); }
+  // Asked after every record: a plain load first, the exchange only when a Cancel is there.
+  bool TakeConfirmedCancel() override {
+    return cancel_requested_.load(std::memory_order_relaxed) && cancel_requested_.exchange(false);
+  }
   void EndProgram() override {}
 
   const std::string& report(int cell) const { return report_[cell]; }
@@ -61,7 +64,6 @@ class PythonServices : public InteractionServices {
   const OnInvalid on_invalid_;
   const MessageSink sink_;
   std::atomic<bool> cancel_requested_ = false;
-  std::string status_;  // the run's status line: the file being extracted
   std::string report_[kReportCellCount];
 };
 

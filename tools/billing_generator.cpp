@@ -272,15 +272,20 @@ struct Piece {
 
 class BillingStream {
  public:
-  BillingStream(uint64_t seed, std::optional<TimeGap> time_gap) : random_(seed) {
+  BillingStream(uint64_t seed, std::optional<TimeGap> time_gap, bool short_records)
+      : random_(seed), short_records_(short_records) {
     if (time_gap) timeline_.emplace(seed, *time_gap);
   }
 
   // The framing before the next record, then the record.
   void NextPiece(Piece& piece) {
     piece.Clear();
-    PutGaps(piece);
-    PutRecord(piece);
+    if (short_records_) {
+      PutShortRecord(piece);
+    } else {
+      PutGaps(piece);
+      PutRecord(piece);
+    }
     ++index_;
   }
 
@@ -344,6 +349,28 @@ class BillingStream {
     // Now and then one byte after the last package, inside the record: it is never taken as a
     // package number, since decoding stops at RecordLength.
     if (record_.size() < kMaxRecordLength && random_.Chance(200)) record_.Put(random_.Byte());
+    FinishRecord(piece, packages_at, owner);
+  }
+
+  // A record of no owner, a date, time and duration and a called number, and nothing before
+  // it.
+  void PutShortRecord(Piece& piece) {
+    record_.Clear();
+    PutHeader(false);
+    const int packages_at = record_.size();
+    chosen_.fill(false);
+    Choose(kDateTimeDuration, true, PutDateTimeDuration);
+    Choose(kCalledNumber, true, PutCalledNumber);
+    for (uint8_t number : {kDateTimeDuration, kCalledNumber}) {
+      record_.Append(package_[number]);
+      piece.packages.push_back(number);
+    }
+    FinishRecord(piece, packages_at, false);
+  }
+
+  // Sets the length of the record made in record_, whose packages begin at packages_at, puts
+  // the timeline's next call into its package 100 and appends it to piece.
+  void FinishRecord(Piece& piece, int packages_at, bool owner) {
     record_[1] = static_cast<uint8_t>(record_.size());
     // Package 100, the lowest number, stands first; its date and time follow its number.
     if (timeline_ && chosen_[kDateTimeDuration]) {
@@ -417,6 +444,7 @@ class BillingStream {
   }
 
   SeededRandom random_;
+  bool short_records_;
   std::optional<CallTimeline> timeline_;
   int64_t index_ = 0;  // records made so far
   RecordBytes record_;
@@ -463,7 +491,7 @@ int TourLength() { return static_cast<int>(kTourPackages.size()); }
 bool GenerateBilling(const GenerationRequest& request, const ChunkSink& sink,
                      GenerationStats& stats, std::optional<TimeGap> time_gap) {
   stats = {};
-  BillingStream stream(request.seed, time_gap);
+  BillingStream stream(request.seed, time_gap, request.short_records);
   ChunkedOutput output(sink);
   Piece piece;
   const bool by_bytes = request.limit == GenerationRequest::Limit::kBytes;

@@ -28,6 +28,9 @@ struct GenerationRequest {
   Limit limit = Limit::kRecords;
   int64_t amount = 0;
   uint64_t seed = 1;
+  // Every record short and alike, nothing between them: no owner, a date, time and duration
+  // and a called number (no tour): the most records a file of its size can hold.
+  bool short_records = false;
 };
 
 // What a generated stream holds.

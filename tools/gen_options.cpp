@@ -7,8 +7,8 @@
 namespace kavu::gen {
 
 const char kGenUsage[] =
-    "usage: kavu-gen (--bytes N[K|M|G] | --records N) [--seed S] [--gap AFTER,HOURS]\n"
-    "                [-o FILE] [--stats]\n"
+    "usage: kavu-gen (--bytes N[K|M|G] | --records N) [--seed S] [--short]\n"
+    "                [--gap AFTER,HOURS] [-o FILE] [--stats]\n"
     "\n"
     "Writes a synthetic billing file: call records with and without owner numbers and\n"
     "times, every known package, and fillers, blocks and units between the records.\n"
@@ -16,6 +16,7 @@ const char kGenUsage[] =
     "  --bytes N    exactly N bytes (K, M, G: times 1024, 1024^2, 1024^3)\n"
     "  --records N  exactly N call records\n"
     "  --seed S     the seed (default 1)\n"
+    "  --short      short records only (a time and a called number), nothing between them\n"
     "  --gap AFTER,HOURS\n"
     "               calls in time order from 2024-03-04 00:00:00 (seconds apart by day,\n"
     "               minutes by night), and after AFTER records none for HOURS hours\n"
@@ -83,6 +84,10 @@ std::optional<GenOptions> ParseGenOptions(int argc, char** argv, std::string& er
     }
     if (arg == "--stats") {
       options.print_stats = true;
+      continue;
+    }
+    if (arg == "--short") {
+      options.request.short_records = true;
       continue;
     }
     if (i + 1 >= argc) {

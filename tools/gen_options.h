@@ -1,5 +1,6 @@
 // The kavu-gen command line:
-//   kavu-gen (--bytes N[K|M|G] | --records N) [--seed S] [--gap AFTER,HOURS] [-o FILE] [--stats]
+//   kavu-gen (--bytes N[K|M|G] | --records N) [--seed S] [--short] [--gap AFTER,HOURS] [-o FILE]
+//            [--stats]
 #pragma once
 
 #include <cstdint>

@@ -146,6 +146,8 @@ def _frame(arrays):
     for key, kind, first, second in arrays["columns"]:
         if kind == "number":
             data[key] = pd.arrays.IntegerArray(first, second)
+        elif kind == "texts":
+            data[key] = first
         elif key in _CATEGORICAL:
             data[key] = pd.Categorical.from_codes(first, categories=pd.Index(second, dtype=object))
         else:

@@ -152,7 +152,8 @@ TEST(ChartTimeAxis, DayBucketsAreLabelledOnTidyDates) {
 
 TEST(ChartTimeAxis, LongDaySpansAreLabelledOnYears) {
   const ChartLayout layout = LayOutChart(Days(Midnight(2012, 6, 15), 3700), 380, 262);
-  EXPECT_EQ(TimeLabels(layout, false), (std::vector<std::string>{"2014", "2016", "2018", "2020", "2022"}));
+  EXPECT_EQ(TimeLabels(layout, false),
+            (std::vector<std::string>{"2014", "2016", "2018", "2020", "2022"}));
   EXPECT_TRUE(TimeLabels(layout, true).empty());
 }
 
@@ -175,7 +176,8 @@ TEST(ChartCaptions, SayWhatEachAxisCountsOutsideThePlot) {
       {TrafficBucket::k1Day, "Calls started per 1d", "Date of the call's start"},
   };
   for (const Case& c : cases) {
-    const ChartLayout layout = LayOutChart(Report(c.bucket, Midnight(2024, 3, 4), {1, 2}), 380, 262);
+    const ChartLayout layout =
+        LayOutChart(Report(c.bucket, Midnight(2024, 3, 4), {1, 2}), 380, 262);
     ASSERT_EQ(layout.captions.size(), 2u);
     EXPECT_EQ(layout.captions[0].text, c.value_caption);
     EXPECT_EQ(layout.captions[1].text, c.time_caption);
@@ -210,8 +212,11 @@ TEST(ChartPointing, NamesTheBarWhoseColumnHoldsThePointInsideThePlot) {
     EXPECT_EQ(BarAt(layout, bar.left + bar.width / 2, plot.top), i);  // above a short bar
   }
   EXPECT_EQ(BarAt(layout, plot.end_x() - 1, plot.top), 3);
-  for (const auto& [x, y] : {std::pair{1, 1}, {plot.left - 1, plot.top}, {plot.end_x(), plot.top},
-                            {plot.left, plot.end_y()}, {plot.left, plot.top - 1}})
+  for (const auto& [x, y] : {std::pair{1, 1},
+                             {plot.left - 1, plot.top},
+                             {plot.end_x(), plot.top},
+                             {plot.left, plot.end_y()},
+                             {plot.left, plot.top - 1}})
     EXPECT_EQ(BarAt(layout, x, y), -1) << x << "," << y;
   EXPECT_EQ(BarAt(LayOutChart(TrafficReport{}, 380, 262), 100, 100), -1);
 }

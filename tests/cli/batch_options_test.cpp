@@ -1,7 +1,10 @@
 // kavu-cli's batch options: folders among its FILE arguments (a folder's regular files sorted
 // by name, -r for its sub-folders), -q, the names of --format and the values of the filters.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -89,12 +92,138 @@ TEST(KavuCliFolders, FoldersAndFilesMakeOneRunInArgumentOrder) {
   EXPECT_EQ(result.err, "Extraction Completed: 4 Records Have Been Written from 4 Files\n");
 }
 
+// An entry of a folder that cannot be examined is named as an input file that cannot be
+// opened, never left out without a word: a symbolic link to nothing here (the same link
+// given as a FILE gives the same message).
+TEST(KavuCliFolders, AnEntryThatCannotBeExaminedIsNamed) {
+  TempDir dir;
+  Put(dir, "a", 1);
+  Put(dir, "sub/c", 3);
+  fs::create_symlink(dir.path("nowhere"), dir.path("in/b"));
+  fs::create_symlink(dir.path("nowhere"), dir.path("in/sub/b"));
+  for (const bool recursive : {false, true}) {
+    std::vector<std::string> args{"extract", "-f", "2", dir.path("in")};
+    if (recursive) args.insert(args.begin() + 1, "-r");
+    const CliResult result = RunCli(dir, args);
+    EXPECT_EQ(result.status, kExitFailed);
+    EXPECT_EQ(Seconds(result.out), recursive ? "01 03" : "01");
+    std::string err = "ERROR: Cannot open the input file " + dir.path("in/b") + "\n";
+    if (recursive) err += "ERROR: Cannot open the input file " + dir.path("in/sub/b") + "\n";
+    err += recursive ? "Extraction Completed: 2 Records Have Been Written from 4 Files\n"
+                     : "Extraction Completed: 1 Records Have Been Written from 2 Files\n";
+    EXPECT_EQ(result.err, err);
+  }
+}
+
+// An argument is asked whether it is a folder without opening it as anything else: a named
+// pipe is refused as a file that cannot be opened, at once, with no writer to wait for.
+TEST(KavuCliFolders, ANamedPipeGivenAsAFileIsRefusedWithoutWaiting) {
+  TempDir dir;
+  const std::string pipe = dir.path("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const CliResult result = RunCli(dir, {"extract", "-q", pipe});
+  EXPECT_EQ(result.status, kExitFailed);
+  EXPECT_EQ(result.err, "ERROR: Cannot open the input file " + pipe + "\n");
+}
+
+// A folder tree deeper than the longest path the system takes in one call: nested folders of
+// long names, made and removed one step at a time relative to the folder above.
+class DeepFolders {
+ public:
+  static constexpr int kLevels = 24;  // 24 names of 200 bytes: about 4,800 bytes of path
+
+  explicit DeepFolders(const std::string& top) : top_(top) {
+    fs::create_directories(top);
+    int folder = ::open(top.c_str(), O_RDONLY | O_DIRECTORY);
+    path_ = top;
+    for (int i = 0; i < kLevels; ++i) {
+      const std::string name = Name(i);
+      EXPECT_EQ(::mkdirat(folder, name.c_str(), 0700), 0);
+      const int next = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY);
+      ::close(folder);
+      folder = next;
+      path_ += "/" + name;
+    }
+    const Bytes call = CallAt(42);
+    const int file = ::openat(folder, "IA.ICAMA", O_WRONLY | O_CREAT, 0600);
+    EXPECT_EQ(::write(file, call.data(), call.size()), static_cast<ssize_t>(call.size()));
+    ::close(file);
+    ::close(folder);
+  }
+  ~DeepFolders() { Remove(::open(top_.c_str(), O_RDONLY | O_DIRECTORY), 0); }
+
+  // The path of the deepest folder.
+  const std::string& path() const { return path_; }
+
+ private:
+  static std::string Name(int level) { return std::string(200, static_cast<char>('a' + level)); }
+
+  // Empties and removes level's folder in folder, then closes folder.
+  static void Remove(int folder, int level) {
+    const std::string name = Name(level);
+    if (level < kLevels) {
+      Remove(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY), level + 1);
+      ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+    } else {
+      ::unlinkat(folder, "IA.ICAMA", 0);
+      ::unlinkat(folder, "out.txt", 0);
+    }
+    ::close(folder);
+  }
+
+  std::string top_;
+  std::string path_;
+};
+
+TEST(KavuCliFolders, AFolderTreeOfAnyDepthIsWalkedAndItsFilesRead) {
+  TempDir dir;
+  Put(dir, "a", 1);
+  const DeepFolders deep(dir.path("in/deep"));
+  const std::string deep_file = deep.path() + "/IA.ICAMA";
+  ASSERT_GT(deep_file.size(), size_t{PATH_MAX});
+  const CliResult walked = RunCli(dir, {"extract", "-f", "2", "-r", dir.path("in")});
+  EXPECT_EQ(walked.status, kExitOk) << walked.err;
+  EXPECT_EQ(Seconds(walked.out), "01 42");
+  // Given as it is: extracted, analysed, its traffic counted, and refused as the output of a
+  // run that reads it.
+  const CliResult extracted = RunCli(dir, {"extract", "-f", "2", deep_file});
+  EXPECT_EQ(extracted.status, kExitOk) << extracted.err;
+  EXPECT_EQ(extracted.out, "14:05:42\r\n");
+  const CliResult analysed = RunCli(dir, {"analyse", deep_file});
+  EXPECT_EQ(analysed.status, kExitOk) << analysed.err;
+  EXPECT_NE(analysed.out.find("Total Records: 1\n"), std::string::npos) << analysed.out;
+  EXPECT_EQ(RunCli(dir, {"traffic", deep_file}).status, kExitOk);
+  const CliResult clash = RunCli(dir, {"extract", "-o", deep_file, "-r", dir.path("in")});
+  EXPECT_EQ(clash.status, kExitFailed);
+  EXPECT_EQ(clash.err, "ERROR: The output file is one of the input files: " + deep_file + "\n");
+  const std::string deep_output = deep.path() + "/out.txt";
+  const CliResult written = RunCli(dir, {"extract", "-f", "2", "-o", deep_output, deep_file});
+  EXPECT_EQ(written.status, kExitOk) << written.err;
+}
+
+// Folders that stand for no file: said in the console's words, and the output is not touched.
 TEST(KavuCliFolders, AnEmptyFolderIsNoFileToExtract) {
   TempDir dir;
   fs::create_directories(dir.path("in"));
-  const CliResult result = RunCli(dir, {"extract", dir.path("in")});
-  EXPECT_EQ(result.status, kExitFailed);
-  EXPECT_EQ(result.err, "KAVU: Please Select Atleast one file in the File List Box to Proceed\n");
+  fs::create_directories(dir.path("tree/sub/deeper"));
+  const std::string out = dir.Write("out.txt", Bytes{'k', 'e', 'p', 't'});
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"extract", "-o", out, dir.path("in")},
+       "ERROR: The folder " + dir.path("in") + " holds no file\n"},
+      {{"extract", "-o", out, "-r", dir.path("tree"), dir.path("in")},
+       "ERROR: The folder " + dir.path("tree") + " and its sub-folders hold no file\n" +
+           "ERROR: The folder " + dir.path("in") + " and its sub-folders hold no file\n"},
+  };
+  for (const Case& c : cases) {
+    const CliResult result = RunCli(dir, c.args);
+    EXPECT_EQ(result.status, kExitFailed);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(ReadFileText(out), "kept");
+  }
 }
 
 TEST(KavuCliFolders, TheQuestionAboutAnInvalidFileComesForTheFilesOfAFolder) {
@@ -188,19 +317,32 @@ TEST(KavuCliWorkers, EveryCountFromOneToSixteenGivesTheSameOutputAndNoOtherIsTak
 TEST(KavuCliFilters, BadBoundsAndPrefixesAreUsageErrors) {
   TempDir dir;
   const std::string input = Put(dir, "a", 1);
+  const std::string out = dir.Write("out.txt", Bytes{'k', 'e', 'p', 't'});
   const std::vector<std::vector<std::string>> cases = {
-      {"--since", "2008-13-01"}, {"--until", "yesterday"}, {"--since", "2008-09-30 14:05"},
-      {"--calling", "+49"},      {"--called", ""},         {"--until"},
-      {"--since", "2008-02-30"}, {"--since", "2008-10-01", "--until", "2008-10-01"},
-      {"--since", "2008-10-02", "--until", "2008-10-01 23:59:59"},
+      {"--since", "2008-13-01"},
+      {"--until", "yesterday"},
+      {"--since", "2008-09-30 14:05"},
+      {"--calling", "+49"},
+      {"--called", ""},
+      {"--until"},
+      // Days that do not exist, and bounds that leave no time between them.
+      {"--since", "2020-02-30"},
+      {"--since", "2021-02-29"},
+      {"--until", "2020-04-31 10:00:00"},
+      {"--since", "2024-01-02", "--until", "2024-01-01"},
+      {"--since", "2024-01-01 10:00:00", "--until", "2024-01-01 10:00:00"},
+      {"--until", "2024-01-01", "--since", "2024-01-01 00:00:01"},
   };
   for (const std::vector<std::string>& option : cases) {
-    std::vector<std::string> args{"extract", input};
-    args.insert(args.begin() + 1, option.begin(), option.end());
+    std::vector<std::string> args{"extract", "-o", out, input};
+    args.insert(args.begin() + 3, option.begin(), option.end());
     const CliResult result = RunCli(dir, args);
-    EXPECT_EQ(result.status, 2) << option[0];
-    EXPECT_EQ(result.out, "") << option[0];
+    EXPECT_EQ(result.status, 2) << option[0] << " " << option.back();
+    EXPECT_NE(result.err.find("usage: kavu-cli"), std::string::npos) << result.err;
+    EXPECT_EQ(ReadFileText(out), "kept") << option[0] << " " << option.back();
   }
+  const CliResult leap_day = RunCli(dir, {"extract", "--since", "2008-02-29", input});
+  EXPECT_EQ(leap_day.status, kExitOk) << leap_day.err;
   const CliResult kept =
       RunCli(dir, {"extract", "-f", "2", "--since", "2008-09-30", "--calling", "12", "--", input});
   EXPECT_EQ(kept.out, "14:05:01\r\n");

@@ -135,6 +135,23 @@ TEST(KavuCli, UsageErrorsExitWithTwoAndRunNothing) {
   }
 }
 
+// "--" ends the options of every command: what follows is a FILE, as without it.
+TEST(KavuCli, EveryCommandTakesItsFilesAfterADoubleDash) {
+  TempDir dir;
+  const std::string input = dir.Write("IA.ICAMA", DocumentedRecord());
+  for (const std::string command : {"extract", "analyse", "traffic"}) {
+    const CliResult plain = RunCli(dir, {command, input});
+    const CliResult after_dashes = RunCli(dir, {command, "--", input});
+    EXPECT_EQ(plain.status, kExitOk) << command << ": " << plain.err;
+    EXPECT_EQ(after_dashes.status, kExitOk) << command << ": " << after_dashes.err;
+    EXPECT_EQ(after_dashes.out, plain.out) << command;
+  }
+  const CliResult two_files = RunCli(dir, {"analyse", "--", input, input});
+  EXPECT_EQ(two_files.status, kExitUsage);
+  const CliResult no_file = RunCli(dir, {"traffic", "--bucket", "1h", "--"});
+  EXPECT_EQ(no_file.status, kExitUsage);
+}
+
 TEST(KavuCli, HelpAndVersionSucceed) {
   TempDir dir;
   const CliResult help = RunCli(dir, {"--help"});

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "extract/parallel_decoder.h"
+#include "outputs/call_filter.h"
+#include "outputs/output_format.h"
 #include "program/program.h"
 #include "tests/extract/extraction_fixture.h"
 #include "tests/fixtures/billing_bytes.h"
@@ -80,12 +82,19 @@ class ParallelExtractionTest : public ::testing::TestWithParam<Case> {
   }
 
   Observed Run(int workers, const PrintOptionStates& options) const {
+    return Run(workers, options, OutputFormat::kText, {});
+  }
+
+  Observed Run(int workers, const PrintOptionStates& options, OutputFormat format,
+               const CallFilter& filter) const {
     const Case& c = GetParam();
     ScriptedServices ui;
     for (Answer a : c.answers) ui.QueueAnswers({a});
     Program program(ui);
     program.set_workers(workers);
     program.set_batch_bytes(c.batch_bytes);
+    program.set_output_format(format);
+    program.set_call_filter(filter);
     ui.set_pump_hook([&](int pump) {
       if (pump != c.cancel_pump) return;
       if (c.cancel_outside_events)
@@ -120,6 +129,39 @@ class ParallelExtractionTest : public ::testing::TestWithParam<Case> {
       EXPECT_EQ(parallel.calls, alone.calls);
       EXPECT_EQ(parallel.slots, alone.slots);
       EXPECT_TRUE(parallel == alone);
+    }
+  }
+
+  // Every format of lines under every kind of filter, for a few selections.
+  void ExpectEveryFormatAndFilterTheSameForEveryWorkerCount() const {
+    PrintOptionStates all{};
+    all.fill(CheckState::kChecked);
+    const std::vector<PrintOptionStates> selections{DefaultPrintOptionStates(), all,
+                                                    fixture::Fields({}), fixture::Fields({0, 7})};
+    const CallFilter filters[] = {
+        {},
+        {"2022-01-01 00:00:00", "2024-01-01 00:00:00"},  // about a third of the calls
+        {"", "", "0"},                                   // calling numbers that start with 0
+        {"", "", "", "5"},
+        {"", "", "", "FFFF"},  // no call: slot 0 stays empty
+    };
+    for (const OutputFormat format :
+         {OutputFormat::kText, OutputFormat::kCsv, OutputFormat::kJsonLines}) {
+      for (const CallFilter& filter : filters) {
+        for (const PrintOptionStates& options : selections) {
+          const Observed alone = Run(1, options, format, filter);
+          for (int workers : {2, 5, DefaultWorkerCount()}) {
+            SCOPED_TRACE("format " + std::to_string(static_cast<int>(format)) + ", filter " +
+                         filter.since + filter.calling_prefix + filter.called_prefix +
+                         ", workers " + std::to_string(workers));
+            const Observed parallel = Run(workers, options, format, filter);
+            EXPECT_EQ(parallel.output, alone.output);
+            EXPECT_EQ(parallel.calls, alone.calls);
+            EXPECT_EQ(parallel.slots, alone.slots);
+            EXPECT_TRUE(parallel == alone);
+          }
+        }
+      }
     }
   }
 
@@ -182,6 +224,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CancelOutsideTheEvents", {13}, 0, {}, 1234, true},
         // Lines more than twice as long as their records: the workers' room runs out.
         Case{"ShortRecordsLongLines", {}, 0, {}, 0, false, 3000, "", 4000}),
+    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+// The formats of lines and the filters take the workers too, with the bytes of the run alone.
+class ParallelFormatsTest : public ParallelExtractionTest {};
+
+TEST_P(ParallelFormatsTest, EveryFormatAndFilterShowsAndLeavesWhatTheRunAloneDoes) {
+  ExpectEveryFormatAndFilterTheSameForEveryWorkerCount();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ParallelFormatsTest,
+    ::testing::Values(Case{"DamagedSeveralFilesContinue", {3, 4}, 3, {Answer::kYes}},
+                      Case{"CancelClickedAtAPump", {11, 12}, 0, {}, 700},
+                      // jsonl lines many times longer than their records: the room runs out.
+                      Case{"ShortRecordsLongLines", {}, 0, {}, 0, false, 3000, "", 4000}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 // A Cancel confirmed at any record, among them those the run decodes itself (the first of a

@@ -2,6 +2,7 @@
 // sits in, the page it is on, twips at a display's density, and the default output name.
 #include <gtest/gtest.h>
 
+#include "ui/form/drive_message.h"
 #include "ui/form/form_lookup.h"
 #include "ui/form/frm_kavu_form.h"
 
@@ -65,6 +66,21 @@ TEST(FormLookup, DefaultOutputName) {
   EXPECT_EQ(DefaultOutputName("/home/x"), "/home/x/kavu.txt");
   EXPECT_EQ(DefaultOutputName("/"), "/kavu.txt");
 #endif
+}
+
+// Capitals for a drive letter alone: a mount path of another case names no folder.
+TEST(FormLookup, DriveNotAccessibleMessage) {
+  struct Case {
+    std::string_view drive, message;
+  };
+  const Case cases[] = {
+      {"c:\\", "Drive C:\\ is Not Accessible"},
+      {"D:\\", "Drive D:\\ is Not Accessible"},
+      {"/media/usb Stick", "Drive /media/usb Stick is Not Accessible"},
+      {"/", "Drive / is Not Accessible"},
+      {"\xc3\xa7:\\", "Drive \xc3\xa7:\\ is Not Accessible"},  // not a drive letter
+  };
+  for (const Case& c : cases) EXPECT_EQ(DriveNotAccessibleMessage(c.drive), c.message) << c.drive;
 }
 
 }  // namespace

@@ -64,9 +64,17 @@ TEST(CallFilter, BoundsAndPrefixesAcceptOnlyWhatTheyName) {
       {"2008-13-01", std::nullopt},
       {"2008-00-01", std::nullopt},
       {"2008-09-32", std::nullopt},
-      {"2008-09-31", std::nullopt},  // days that do not exist
-      {"2007-02-29", std::nullopt},
-      {"2008-02-29", "2008-02-29 00:00:00"},
+      // Days that do not exist: the 30th of February, the 29th outside a leap year (1900 and
+      // 2100 are none, 2000 is one), the 31st of a month of 30 days.
+      {"2020-02-29", "2020-02-29 00:00:00"},
+      {"2000-02-29 12:00:00", "2000-02-29 12:00:00"},
+      {"2020-02-30", std::nullopt},
+      {"2021-02-29", std::nullopt},
+      {"1900-02-29", std::nullopt},
+      {"2100-02-29 00:00:00", std::nullopt},
+      {"2020-04-31", std::nullopt},
+      {"2020-11-31 10:00:00", std::nullopt},
+      {"2020-12-31", "2020-12-31 00:00:00"},
       {"2008-09-30 24:00:00", std::nullopt},
       {"2008-09-30 14:60:00", std::nullopt},
       {"2008-09-30T14:05:07", std::nullopt},

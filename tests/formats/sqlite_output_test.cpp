@@ -85,7 +85,8 @@ TEST_F(SqliteOutput, AFileThatIsNoDatabaseIsRefusedAndLeftAlone) {
   program_.output_path = program_.dir.Write("notes.txt", text);
   program_.Extract({program_.Input("A", FileOfCalls(2))});
   EXPECT_EQ(program_.MessageTexts(),
-            (std::vector<std::string>{"Cannot create the output file " + program_.output_path}));
+            (std::vector<std::string>{"Cannot create the output file " + program_.output_path +
+                                      ": it is not an SQLite database"}));
   EXPECT_EQ(program_.Output(), "notes\n");
 }
 

@@ -164,6 +164,20 @@ TEST(Generator, SmallFileCoversEveryPackageAndEveryKindOfFraming) {
   EXPECT_EQ(stats.units_by_first_byte, framing.units);
 }
 
+TEST(Generator, ShortRecordsAreAllAlikeWithNothingBetweenThem) {
+  GenerationStats stats;
+  const Bytes bytes = GenerateBillingBytes({Limit::kRecords, 2000, 3, true}, &stats);
+  EXPECT_EQ(stats.records_with_time, 2000);
+  EXPECT_EQ(stats.records_with_owner, 0);
+  EXPECT_EQ(stats.filler_bytes + stats.blocks, 0);
+  EXPECT_EQ(stats.packages[100] + stats.packages[101], 4000);
+  EXPECT_LT(stats.bytes, 2000 * 32);
+  // Record after record: each begins where the one before ends.
+  size_t records = 0;
+  for (size_t at = 0; at < bytes.size(); at += bytes[at + 1]) ++records;
+  EXPECT_EQ(records, 2000u);
+}
+
 TEST(Generator, LargeFileKeepsSkipRulePackagesRare) {
   GenerationStats stats;
   GenerateBillingBytes(Records(20000, 3), &stats);
@@ -225,7 +239,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CleanFileCase{Records(3000, 11), "ThreeThousandRecords"},
                       CleanFileCase{SizeInBytes(700, 4), "SevenHundredBytes"},
                       CleanFileCase{SizeInBytes(1 << 20, 1234567), "OneMebibyte"},
-                      CleanFileCase{SizeInBytes(3 << 20, 99), "ThreeMebibytes"}),
+                      CleanFileCase{SizeInBytes(3 << 20, 99), "ThreeMebibytes"},
+                      CleanFileCase{{Limit::kRecords, 3000, 5, true}, "ShortRecords"},
+                      CleanFileCase{{Limit::kBytes, 1 << 20, 6, true},
+                                    "OneMebibyteOfShortRecords"}),
     [](const ::testing::TestParamInfo<CleanFileCase>& param_info) {
       return std::string(param_info.param.name);
     });

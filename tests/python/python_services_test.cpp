@@ -25,7 +25,7 @@ const Said kSaid[] = {
      MessageStyle::kCritical, MessageKind::kCannotOpen},
     {"the next file after one read", "Processing File  /in/a", "Cannot open the input file /in/b",
      "ERROR", MessageStyle::kCritical, MessageKind::kCannotOpen},
-    {"a file whose read failed", "Processing File  /in/b", "Cannot open the input file /in/b",
+    {"a file whose read failed", "Processing File  /in/b", "Cannot read the input file /in/b",
      "ERROR", MessageStyle::kCritical, MessageKind::kCannotRead},
     {"a file named like the end of the one read", "Processing File  /in/ab",
      "Cannot open the input file b", "ERROR", MessageStyle::kCritical, MessageKind::kCannotOpen},

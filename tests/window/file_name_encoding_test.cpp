@@ -1,9 +1,9 @@
 // The file-name text of the window: bytes that are not valid UTF-8 show as \xHH, so that two
 // names differing only there look different, and every such text, shown or typed, turns
 // back into the very bytes of the name.
-#include <QTest>
-
 #include "ui/window/file_name_encoding.h"
+
+#include <QTest>
 
 namespace kavu::window::test {
 
@@ -15,7 +15,8 @@ class FileNameEncodingTest : public QObject {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("shown");
     QTest::newRow("plain") << QByteArray("IA.ICAMA") << "IA.ICAMA";
-    QTest::newRow("valid UTF-8") << QByteArray("M\xc3\xbcller \xc5\x9f") << QString::fromUtf8("Müller ş");
+    QTest::newRow("valid UTF-8") << QByteArray("M\xc3\xbcller \xc5\x9f")
+                                 << QString::fromUtf8("Müller ş");
     QTest::newRow("a byte alone") << QByteArray("IA\xfe.ICAMA") << "IA\\xFE.ICAMA";
     QTest::newRow("another byte") << QByteArray("IA\xff.ICAMA") << "IA\\xFF.ICAMA";
     QTest::newRow("Latin-1 letters") << QByteArray("M\xfcller") << "M\\xFCller";

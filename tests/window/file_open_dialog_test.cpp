@@ -1,6 +1,8 @@
 // The Analyser's Browse dialog: it lists names that are not valid UTF-8 distinctly, reaches
 // a folder of such a name, and gives the chosen file as a full path whose text opens that
 // very file; Cancel gives nothing.
+#include "ui/window/file_open_dialog.h"
+
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -10,7 +12,6 @@
 #include "tests/fixtures/billing_bytes.h"
 #include "tests/window/sample_calls.h"
 #include "ui/window/file_name_encoding.h"
-#include "ui/window/file_open_dialog.h"
 
 namespace kavu::window::test {
 
@@ -51,9 +52,9 @@ class FileOpenDialogTest : public QObject {
   void ListsNamesThatAreNotUtf8Distinctly() {
     FileOpenDialog dialog("All Files (*.*)", Shown(folder_ + "/IA\xff.ICAMA"));
     QCOMPARE(dialog.folders()->path(), Shown(folder_));
-    QCOMPARE(Entries(*dialog.files()),
-             (QStringList{"IA.ICAMA", "IA\\xFE.ICAMA", "IA\\xFF.ICAMA"}));
+    QCOMPARE(Entries(*dialog.files()), (QStringList{"IA.ICAMA", "IA\\xFE.ICAMA", "IA\\xFF.ICAMA"}));
     QCOMPARE(dialog.name()->text(), QString("IA\\xFF.ICAMA"));
+    QCOMPARE(dialog.files()->currentItem()->text(), QString("IA\\xFF.ICAMA"));
   }
 
   void TheChosenFileIsAFullPathToItsBytes() {

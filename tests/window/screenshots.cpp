@@ -1,9 +1,11 @@
-// window_screenshots FOLDER: renders the tabs of the main window offscreen into
+// window_screenshots [--point-size P] FOLDER: renders the tabs of the main window offscreen into
 // FOLDER/extractor.png, FOLDER/analyser.png, FOLDER/about.png and FOLDER/traffic.png. The
 // extractor tab shows a folder holding a sample billing file, selected; the Analyser tab shows
 // that file analysed; the Traffic tab shows a generated file with a five-hour gap, drawn.
 // The sample files live in a folder of a fixed name under the temporary folder, so that two
 // renderings of the same window give the same pixels (set TMPDIR to keep runs apart).
+// --point-size renders at a desktop font of P points instead of the toolkit's default, to see
+// how the window takes a larger font.
 //
 //   cmake --build build/release --target docs_screenshots
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "tests/fixtures/billing_bytes.h"
 #include "tests/window/sample_calls.h"
@@ -40,7 +43,8 @@ class SampleFolder {
   std::string Write(const std::string& name, const kavu::fixture::Bytes& bytes) const {
     const std::filesystem::path path = root_ / name;
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path.string();
   }
   const std::filesystem::path& root() const { return root_; }
@@ -59,11 +63,17 @@ bool SaveTab(test::WindowHarness& harness, int tab, const QString& path) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: window_screenshots FOLDER\n");
+  const bool sized = argc == 4 && std::string_view(argv[1]) == "--point-size";
+  if (argc != 2 && !sized) {
+    std::fprintf(stderr, "usage: window_screenshots [--point-size P] FOLDER\n");
     return 2;
   }
-  const QString out = QString::fromLocal8Bit(argv[1]);
+  if (sized) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(QString::fromLocal8Bit(argv[2]).toDouble());
+    QApplication::setFont(font);
+  }
+  const QString out = QString::fromLocal8Bit(argv[argc - 1]);
   const SampleFolder samples;
   const std::string sample = samples.Write("IA.ICAMA", test::SampleCalls(1, 250));
   samples.Write("IA.ICAMA.old", test::SampleCalls(251, 40));
@@ -87,6 +97,6 @@ int main(int argc, char** argv) {
   harness.Find<QLineEdit>("txtAfile")->setText(QString::fromStdString(gap_file));
   harness.Click("cmdDraw");
   saved = saved && SaveTab(harness, 3, QDir(out).filePath("traffic.png"));
-  if (!saved) std::fprintf(stderr, "window_screenshots: cannot write into %s\n", argv[1]);
+  if (!saved) std::fprintf(stderr, "window_screenshots: cannot write into %s\n", argv[argc - 1]);
   return saved ? 0 : 1;
 }

@@ -9,8 +9,8 @@ namespace kavu::chart {
 
 namespace {
 
-constexpr int kLeftMargin = 40;    // room for the values of the grid lines
-constexpr int kTopMargin = 20;     // room for the value axis' caption
+constexpr int kLeftMargin = 40;  // room for the values of the grid lines
+constexpr int kTopMargin = 20;   // room for the value axis' caption
 constexpr int kRightMargin = 8;
 constexpr int kBottomMargin = 44;  // two lines of time labels and the time axis' caption
 constexpr int kTextHeight = 12;
@@ -26,16 +26,16 @@ constexpr int64_t kClockSteps[] = {60,       300,      900,      1800,     3600,
 // day, some days of each month, the first of every few months, the first of every few years.
 struct CalendarStep {
   enum Kind { kEveryDay, kDaysOfMonth, kMonths, kYears } kind;
-  int every;         // kDaysOfMonth: days 1, 1 + every, ...; kMonths, kYears: every n-th
-  int fewest_days;   // the shortest distance between two of its labels
+  int every;        // kDaysOfMonth: days 1, 1 + every, ...; kMonths, kYears: every n-th
+  int fewest_days;  // the shortest distance between two of its labels
 };
 constexpr CalendarStep kCalendarSteps[] = {
-    {CalendarStep::kEveryDay, 1, 1},    {CalendarStep::kDaysOfMonth, 5, 3},
+    {CalendarStep::kEveryDay, 1, 1},     {CalendarStep::kDaysOfMonth, 5, 3},
     {CalendarStep::kDaysOfMonth, 10, 8}, {CalendarStep::kMonths, 1, 28},
-    {CalendarStep::kMonths, 3, 89},     {CalendarStep::kMonths, 6, 181},
-    {CalendarStep::kYears, 1, 365},     {CalendarStep::kYears, 2, 730},
-    {CalendarStep::kYears, 5, 1826},    {CalendarStep::kYears, 10, 3652},
-    {CalendarStep::kYears, 20, 7305},   {CalendarStep::kYears, 50, 18262},
+    {CalendarStep::kMonths, 3, 89},      {CalendarStep::kMonths, 6, 181},
+    {CalendarStep::kYears, 1, 365},      {CalendarStep::kYears, 2, 730},
+    {CalendarStep::kYears, 5, 1826},     {CalendarStep::kYears, 10, 3652},
+    {CalendarStep::kYears, 20, 7305},    {CalendarStep::kYears, 50, 18262},
     {CalendarStep::kYears, 100, 36524}};
 
 bool IsLabelDay(const CalendarStep& step, const std::chrono::year_month_day& date) {
@@ -83,8 +83,8 @@ void LayOutBars(const TrafficReport& report, const Columns& columns, ChartLayout
     const int left = columns.At(static_cast<int64_t>(i));
     int width = std::max(1, columns.At(static_cast<int64_t>(i) + 1) - left);
     if (width > 3) --width;
-    const double share = static_cast<double>(report.counts[i].calls) /
-                         static_cast<double>(layout.scale_top);
+    const double share =
+        static_cast<double>(report.counts[i].calls) / static_cast<double>(layout.scale_top);
     const int height = static_cast<int>(std::lround(share * plot.height));
     layout.bars.push_back(Box{left, plot.end_y() - height, width, height});
   }
@@ -124,7 +124,8 @@ void AddTick(ChartLayout& layout, int x, const std::string& first_line,
              const std::string& second_line, std::string& last_second_line) {
   const int y = layout.plot.end_y();
   layout.ticks.push_back(Line{x, y, x, y + 3});
-  layout.labels.push_back(Text{Box{x - 30, y + 4, 60, kTextHeight}, first_line, Align::kCentre, true});
+  layout.labels.push_back(
+      Text{Box{x - 30, y + 4, 60, kTextHeight}, first_line, Align::kCentre, true});
   if (!second_line.empty() && second_line != last_second_line)
     layout.labels.push_back(
         Text{Box{x - 30, y + 16, 60, kTextHeight}, second_line, Align::kCentre, true});
@@ -138,7 +139,8 @@ bool LayOutClockTicks(const TrafficReport& report, const Columns& columns, Chart
   const int64_t first = report.counts.front().start;
   const int64_t end = report.counts.back().start + bucket;
   for (int64_t step : kClockSteps) {
-    if (step % bucket != 0 || static_cast<double>(step / bucket) * columns.width() < kLeastLabelSpacing)
+    if (step % bucket != 0 ||
+        static_cast<double>(step / bucket) * columns.width() < kLeastLabelSpacing)
       continue;
     std::string last_date;
     for (int64_t at = (first + step - 1) / step * step; at <= end; at += step) {
@@ -153,8 +155,7 @@ bool LayOutClockTicks(const TrafficReport& report, const Columns& columns, Chart
 
 // Labels on tidy dates: month and day with the year under the first label of each year, or
 // the year alone for steps of years.
-void LayOutCalendarTicks(const TrafficReport& report, const Columns& columns,
-                         ChartLayout& layout) {
+void LayOutCalendarTicks(const TrafficReport& report, const Columns& columns, ChartLayout& layout) {
   const int64_t bucket = Seconds(report.bucket);
   const int64_t first = report.counts.front().start;
   const int64_t end = report.counts.back().start + bucket;
@@ -208,7 +209,8 @@ ChartLayout LayOutChart(const TrafficReport& report, int width, int height) {
 
 int BarAt(const ChartLayout& layout, int x, int y) {
   if (layout.bars.empty() || !layout.plot.Contains(x, y)) return -1;
-  const double width = static_cast<double>(layout.plot.width) / static_cast<double>(layout.bars.size());
+  const double width =
+      static_cast<double>(layout.plot.width) / static_cast<double>(layout.bars.size());
   const int index = static_cast<int>(static_cast<double>(x - layout.plot.left) / width);
   return std::min(index, static_cast<int>(layout.bars.size()) - 1);
 }

@@ -54,7 +54,7 @@ inline constexpr Colour kBackground{255, 255, 255};
 inline constexpr Colour kBarColour{40, 90, 170};
 inline constexpr Colour kGapColour{250, 210, 210};
 inline constexpr Colour kGridColour{225, 225, 225};
-inline constexpr Colour kInkColour{0, 0, 0};      // axes, ticks and texts
+inline constexpr Colour kInkColour{0, 0, 0};         // axes, ticks and texts
 inline constexpr Colour kHintColour{128, 128, 128};  // the hint shown without a chart
 
 struct ChartLayout {

@@ -160,8 +160,16 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
     return std::nullopt;
   }
 
-  bool only_files = false;
+  bool only_files = false;  // after "--", every argument is a FILE, whatever its first byte
   for (int i = 2; i < argc; ++i) {
+    if (!only_files && std::string_view(argv[i]) == "--") {
+      only_files = true;
+      continue;
+    }
+    if (only_files) {
+      options.files.push_back(argv[i]);
+      continue;
+    }
     if (options.command == CliOptions::Command::kTraffic) {
       if (!ParseTrafficArgument(argc, argv, i, options, error)) return std::nullopt;
       continue;
@@ -174,11 +182,9 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
       }
       return argv[++i];
     };
-    if (only_files || options.command == CliOptions::Command::kAnalyse || arg.empty() ||
-        arg[0] != '-' || arg == "-") {
+    if (options.command == CliOptions::Command::kAnalyse || arg.empty() || arg[0] != '-' ||
+        arg == "-") {
       options.files.push_back(arg);
-    } else if (arg == "--") {
-      only_files = true;
     } else if (arg == "-o") {
       const char* v = value();
       if (!v) return std::nullopt;
@@ -230,7 +236,8 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string& er
       if (!v) return std::nullopt;
       const std::optional<std::string> bound = ParseFilterTime(v);
       if (!bound) {
-        error = arg + " takes YYYY-MM-DD or 'YYYY-MM-DD HH:MM:SS', not '" + v + "'";
+        error = arg + " takes a day that exists and a time of day: YYYY-MM-DD or " +
+                "'YYYY-MM-DD HH:MM:SS', not '" + v + "'";
         return std::nullopt;
       }
       (arg == "--since" ? options.filter.since : options.filter.until) = *bound;

@@ -38,8 +38,12 @@ int RunExtract(const CliOptions& options) {
   program.set_output_format(options.format);
   program.set_call_filter(options.filter);
   program.set_workers(options.workers != 0 ? options.workers : DefaultWorkerCount());
-  const std::vector<std::string> files = ExpandInputFolders(options.files, options.recursive);
-  ExtractStart start = program.ExtractClicked(options.output, options.fields, files);
+  const InputFileList inputs = ExpandInputFolders(options.files, options.recursive);
+  if (inputs.files.empty()) {  // folders that stand for no file: said so, no file touched
+    ShowEmptyFolders(console, inputs, options.recursive);
+    return kExitFailed;
+  }
+  ExtractStart start = program.ExtractClicked(options.output, options.fields, inputs.files);
   const bool clean = start == ExtractStart::kRan && !console.saw_failure() && !console.cancelled();
   return clean ? kExitOk : kExitFailed;
 }

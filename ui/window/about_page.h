@@ -1,5 +1,6 @@
 // AboutPage: the "About" tab: the application's name, version, programmer, rights holder,
-// description and date of release beside its picture, and the link to the update page.
+// description and date of release beside its picture, and the link to the update page, as
+// the form table describes them.
 #pragma once
 
 #include <QLabel>
@@ -18,7 +19,7 @@ class AboutPage : public TabPage {
   LinkLabel* update_link() const { return lbl_update_; }
 
  private:
-  QWidget* BuildFacts(QWidget* parent);
+  void BuildFacts();
 
   QLabel* label20_ = nullptr;
   LinkLabel* lbl_update_ = nullptr;

@@ -1,6 +1,6 @@
 // AnalyserPage: the "Analyser" tab: the input file name with its browse button, the report
-// of ten cells, the analysis progress bar and the Analyse button. It builds and places the
-// controls (Return in the name field clicks Analyse, and a changed name empties the report);
+// of ten cells, the analysis progress bar and the Analyse button, as the form table
+// describes them. It builds and places the controls (Return in the name field clicks Analyse, and a changed name empties the report);
 // the window handles them.
 #pragma once
 
@@ -12,8 +12,6 @@
 
 #include "interaction/interaction_services.h"
 #include "ui/window/tab_page.h"
-
-class QGridLayout;
 
 namespace kavu::window {
 
@@ -30,10 +28,9 @@ class AnalyserPage : public TabPage {
   void ClearReport();
 
  private:
-  QWidget* BuildFileRow(QWidget* parent);
-  QWidget* BuildReport(QWidget* parent);
-  void AddReportRow(QGridLayout* grid, int row, int column, const QString& caption_name,
-                    const QString& caption, int cell);
+  void BuildFileRow();
+  void BuildReport();
+  void AddReportCell(QWidget* frame, int cell);
 
   QLineEdit* txt_afile_ = nullptr;
   QPushButton* command3_ = nullptr;

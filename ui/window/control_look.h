@@ -1,5 +1,5 @@
 // The small vocabulary the tab pages share to build their controls: naming a control, the
-// window's colours, and a few looks used on more than one page.
+// form's colours in Qt's terms, and a few looks used on more than one page.
 #pragma once
 
 #include <QColor>
@@ -11,41 +11,19 @@
 #include <QString>
 #include <functional>
 
+#include "ui/form/control.h"
+#include "ui/form/frm_kavu_form.h"
+
 namespace kavu::window {
 
-inline const QColor kBlueText(0, 0, 255);
-inline const QColor kLightGrey(192, 192, 192);
+inline QColor QtColour(form::Rgb colour) { return QColor(colour.red, colour.green, colour.blue); }
+inline const QColor kLightGrey = QtColour(form::kLightGrey);
 
 // Gives control its object name, the name tests and style sheets know it by.
 template <typename Control>
 Control* Named(Control* control, const QString& name) {
   control->setObjectName(name);
   return control;
-}
-
-// A member of a control array: object name "name_index".
-inline QString ArrayName(const QString& name, int index) {
-  return name + QLatin1Char('_') + QString::number(index);
-}
-
-inline void SetTextColour(QWidget* control, const QColor& colour) {
-  QPalette palette = control->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  palette.setColor(QPalette::Text, colour);
-  control->setPalette(palette);
-}
-
-inline void SetBackground(QWidget* control, const QColor& colour) {
-  QPalette palette = control->palette();
-  palette.setColor(QPalette::Window, colour);
-  control->setPalette(palette);
-  control->setAutoFillBackground(true);
-}
-
-inline void SetBold(QWidget* control) {
-  QFont font = control->font();
-  font.setBold(true);
-  control->setFont(font);
 }
 
 // A light-grey line or rectangle.
@@ -83,10 +61,10 @@ inline void ShowFocusOnCurrentItem(QListWidget* list) {
                                           QItemSelectionModel::NoUpdate);
 }
 
-// Shrinks control's font half a point at a time, down to kSmallestPointSize, until
+// Shrinks control's font half a point at a time, down to the form's smallest size, until
 // needed_width() fits within width: the boxes were drawn for a smaller font than many
 // desktops use, and a text must never be clipped.
-inline constexpr double kSmallestPointSize = 6.0;
+inline constexpr double kSmallestPointSize = form::kSmallestPointSize;
 
 inline void ShrinkFontToFit(QWidget* control, int width, const std::function<int()>& needed_width) {
   QFont font = control->font();

@@ -1,6 +1,7 @@
 // ExtractorPage: the "CDR Extractor" tab: the drive, folder and file lists, the output file
 // name, the twenty print option boxes, the status line, the progress bar and the Extract
-// and Cancel buttons. It only builds and places the controls; the window handles them.
+// and Cancel buttons, as the form table describes them. It only builds and places the
+// controls; the window handles them.
 #pragma once
 
 #include <QCheckBox>
@@ -36,10 +37,9 @@ class ExtractorPage : public TabPage {
   PrintOptionStates OptionStates() const;
 
  private:
-  QWidget* BuildInputFiles(QWidget* parent);
-  QWidget* BuildOutputName(QWidget* parent);
-  QWidget* BuildPrintOptions(QWidget* parent);
-  void SetTabOrder();
+  void BuildInputFiles(QWidget* parent);
+  void BuildOutputName(QWidget* parent);
+  void BuildPrintOptions(QWidget* parent);
 
   DriveList* drive1_ = nullptr;
   FolderList* dir1_ = nullptr;

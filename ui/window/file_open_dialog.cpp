@@ -5,23 +5,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <filesystem>
-#include <system_error>
-
-#include "files/utf8_path.h"
 #include "ui/window/file_name_encoding.h"
+#include "ui/window/folder_entries.h"
 
 namespace kavu::window {
-
-namespace {
-
-QString WorkingFolder() {
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  return error ? QDir::currentPath() : FromCoreText(Utf8FromPath(folder));
-}
-
-}  // namespace
 
 FileOpenDialog::FileOpenDialog(const QString& filter, const QString& start_name, QWidget* parent)
     : QDialog(parent) {
@@ -59,6 +46,8 @@ FileOpenDialog::FileOpenDialog(const QString& filter, const QString& start_name,
   const QFileInfo start(start_name);
   folders_->SetPath(start_name.isEmpty() || start.isRelative() ? WorkingFolder() : start.path());
   name_->setText(start.fileName());
+  const QList<QListWidgetItem*> start_entry = files_->findItems(start.fileName(), Qt::MatchExactly);
+  if (!start_entry.isEmpty()) files_->setCurrentItem(start_entry.front());
 }
 
 QString FileOpenDialog::chosen() const {
@@ -70,7 +59,8 @@ void FileOpenDialog::ShowSelectedName() {
   const QList<QByteArray> selected = files_->SelectedFileNames();
   if (selected.isEmpty()) return;
   const QByteArray& bytes = selected.front();
-  name_->setText(FromCoreText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
+  name_->setText(
+      FromCoreText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
 }
 
 void FileOpenDialog::Open() {

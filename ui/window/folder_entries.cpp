@@ -1,5 +1,6 @@
 #include "ui/window/folder_entries.h"
 
+#include <QDir>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -42,6 +43,12 @@ FolderEntries ListFolder(const QString& folder) {
   SortByName(entries.files);
   SortByName(entries.folders);
   return entries;
+}
+
+QString WorkingFolder() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? QDir::currentPath() : FromCoreText(Utf8FromPath(folder));
 }
 
 }  // namespace kavu::window

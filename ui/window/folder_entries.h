@@ -25,4 +25,7 @@ struct FolderEntries {
 // each sorted by name, case folded.
 FolderEntries ListFolder(const QString& folder);
 
+// The program's working folder as such a text.
+QString WorkingFolder();
+
 }  // namespace kavu::window

@@ -6,16 +6,14 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
-#include <filesystem>
-#include <system_error>
 
 #include "extract/parallel_decoder.h"
-#include "files/utf8_path.h"
-#include "program/version.h"
+#include "ui/form/frm_kavu_form.h"
 #include "ui/window/control_look.h"
 #include "ui/window/file_name_encoding.h"
+#include "ui/window/folder_entries.h"
+#include "ui/window/form_controls.h"
 #include "ui/window/input_files.h"
-#include "ui/window/twips.h"
 
 // The picture and the icon are compiled into the window library; a static library needs
 // its resources registered by name, from the global namespace.
@@ -25,16 +23,8 @@ namespace kavu::window {
 
 namespace {
 
-constexpr int kTabTop = 120;  // twips from the window's top edge to the tab control
 // Room left on the screen for the window manager's frame and title bar.
 constexpr QSize kFrameAllowance(16, 40);
-
-// The program's working folder, its name escaped where it is not valid UTF-8.
-QString StartFolder() {
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  return error ? QDir::currentPath() : FromCoreText(Utf8FromPath(folder));
-}
 
 }  // namespace
 
@@ -43,8 +33,9 @@ FrmKavu::FrmKavu(Desktop desktop, QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       desktop_(std::move(desktop)) {
   RegisterWindowResources();
-  setObjectName("frmKavu");
-  setFixedSize(TwipSize(8505, 5865));
+  const form::Control& window = FormControl(form::kWindowName);
+  setObjectName(FormText(window.name));
+  setFixedSize(PixelBox(window.box).size());
   setWindowIcon(QIcon(":/kavu/kavu_icon.png"));
   BuildTabs();
 
@@ -60,7 +51,7 @@ FrmKavu::FrmKavu(Desktop desktop, QWidget* parent)
   program_ = std::make_unique<Program>(*services_);
   program_->set_workers(DefaultWorkerCount());
 
-  const QString start_folder = StartFolder();
+  const QString start_folder = WorkingFolder();
   extractor_->drives()->SetVolumes(desktop_.volumes(), start_folder);
   extractor_->folders()->SetPath(start_folder);
   extractor_->files()->SetPath(extractor_->folders()->path());
@@ -73,17 +64,18 @@ FrmKavu::FrmKavu(Desktop desktop, QWidget* parent)
 FrmKavu::~FrmKavu() = default;
 
 void FrmKavu::BuildTabs() {
-  tabs_ = new QTabWidget(this);
-  tabs_->setObjectName("SSTab1");
-  tabs_->setGeometry(TwipRect(0, kTabTop, 8505, 5865 - kTabTop));
+  tabs_ = Described(new QTabWidget(this), form::kTabControlName);
+  tabs_->setGeometry(PixelBox(FormControl(form::kTabControlName).box));
   extractor_ = new ExtractorPage;
   analyser_ = new AnalyserPage;
   about_ = new AboutPage;
-  tabs_->addTab(extractor_, "CDR Extractor");
-  tabs_->addTab(analyser_, "Analyser");
-  tabs_->addTab(about_, "About");
   traffic_ = new TrafficPage(analyser_->input_name());
-  tabs_->addTab(traffic_, "Traffic");
+  QWidget* const pages[] = {extractor_, analyser_, about_, traffic_};
+  for (size_t i = 0; i < std::size(form::kPages); ++i) {
+    const form::Control& page = FormControl(form::kPages[i]);
+    tabs_->addTab(pages[i], FormText(page.caption));
+    pages[i]->setObjectName(FormText(page.name));
+  }
   tabs_->setCurrentIndex(0);
 }
 
@@ -104,10 +96,8 @@ void FrmKavu::ConnectHandlers() {
 
 // Form Load: the title and the About tab's version from the program's version.
 void FrmKavu::Load() {
-  const QString version = QString::number(kProgramVersionMajor) + QLatin1Char('.') +
-                          QString::number(kProgramVersionMinor);
-  setWindowTitle("Kavu [" + version + "] - ORVAN");
-  about_->version()->setText(version);
+  setWindowTitle(FormText(form::WindowTitle()));
+  about_->version()->setText(FormText(form::VersionText()));
 }
 
 void FrmKavu::CentreOnScreen() {
@@ -158,7 +148,8 @@ void FrmKavu::closeEvent(QCloseEvent* event) {
 void FrmKavu::OnDriveChanged() {
   DriveList* drives = extractor_->drives();
   if (!drives->CurrentIsAccessible()) {
-    const QString text = "Drive " + DriveTextInMessage(drives->currentText()) + " is Not Accessible";
+    const QString text =
+        "Drive " + DriveTextInMessage(drives->currentText()) + " is Not Accessible";
     services_->ShowMessage(ToCoreText(text), MessageStyle::kCritical, {});
     if (drives->count() > 1) drives->setCurrentIndex(1);
     return;
@@ -186,7 +177,8 @@ void FrmKavu::OnAnalyseClicked() {
 
 // The dialog keeps its file name between uses and changes it only on a confirmed choice.
 void FrmKavu::OnBrowseClicked() {
-  if (std::optional<QString> chosen = desktop_.open_file(this, kAllFilesFilter, dialog_name_))
+  if (std::optional<QString> chosen =
+          desktop_.open_file(this, FormText(form::kAllFilesFilterName), dialog_name_))
     dialog_name_ = QDir::toNativeSeparators(*chosen);
   analyser_->input_name()->setText(dialog_name_);
 }

@@ -19,9 +19,6 @@
 
 namespace kavu::window {
 
-// The filter of the Browse dialog.
-inline constexpr char kAllFilesFilter[] = "All Files (*.*)";
-
 class FrmKavu : public QWidget {
  public:
   explicit FrmKavu(Desktop desktop = Desktop::Real(), QWidget* parent = nullptr);

@@ -7,6 +7,10 @@
 #include <QPair>
 #include <QRect>
 #include <QWidget>
+#include <string_view>
+
+#include "ui/window/control_look.h"
+#include "ui/window/form_controls.h"
 
 namespace kavu::window {
 
@@ -17,6 +21,14 @@ class TabPage : public QWidget {
  protected:
   // Keeps control at box (pixels, relative to the tab control).
   void Place(QWidget* control, QRect box);
+  // Gives widget what the form table says of control name and keeps it at the table's box,
+  // its text kept whole in it (FitText).
+  template <typename Widget>
+  Widget* Put(Widget* widget, std::string_view name) {
+    const form::Control& control = FormControl(name);
+    Place(widget, FitText(Described(widget, name), control, BoxOnPage(control)));
+    return widget;
+  }
 
   void resizeEvent(QResizeEvent* event) override;
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include "ui/form/frm_kavu_form.h"
 #include "ui/window/control_look.h"
 #include "ui/window/file_name_encoding.h"
 
@@ -55,31 +56,23 @@ QString EndingText(const TrafficReport& report) {
 
 TrafficPage::TrafficPage(QLineEdit* file_name, QWidget* parent)
     : TabPage(parent), file_name_(file_name), choose_save_name_(AskSaveName) {
-  lbl_file_ = Named(new QLabel(this), "lblTrafficFile");
-  Place(lbl_file_, QRect(10, 34, 360, 22));
-  cmd_draw_ = Named(new QPushButton("Draw", this), "cmdDraw");
-  Place(cmd_draw_, QRect(376, 32, 80, 25));
-  cmd_save_ = Named(new QPushButton("Save as PNG", this), "cmdSavePng");
+  lbl_file_ = Put(new QLabel(this), "lblTrafficFile");
+  cmd_draw_ = Put(new QPushButton(this), "cmdDraw");
+  cmd_save_ = Put(new QPushButton(this), "cmdSavePng");
   cmd_save_->setEnabled(false);
-  Place(cmd_save_, QRect(462, 32, 94, 25));
 
-  pbr_traffic_ = Named(new QProgressBar(this), "pbrTraffic");
+  pbr_traffic_ = Put(new QProgressBar(this), "pbrTraffic");
   pbr_traffic_->setRange(0, kProgressMax);
   pbr_traffic_->setValue(0);
   pbr_traffic_->setTextVisible(false);
-  Place(pbr_traffic_, QRect(10, 62, 546, 10));
 
-  chart_ = Named(new TrafficChart(this), "chtTraffic");
-  Place(chart_, QRect(10, 78, 380, 262));
-  auto* gaps_caption = Named(new QLabel("Gaps", this), "lblGaps");
-  SetBold(gaps_caption);
-  Place(gaps_caption, QRect(398, 78, 158, 16));
-  lst_gaps_ = Named(new QListWidget(this), "lstGaps");
+  chart_ = Put(new TrafficChart(this), "chtTraffic");
+  Put(new QLabel(this), "lblGaps");
+  lst_gaps_ = Put(new QListWidget(this), "lstGaps");
   lst_gaps_->setWordWrap(true);
   lst_gaps_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Place(lst_gaps_, QRect(398, 96, 158, 244));
-  lbl_summary_ = Named(new QLabel(this), "lblTrafficSummary");
-  Place(lbl_summary_, QRect(10, 344, 546, 18));
+  lbl_summary_ = Put(new QLabel(this), "lblTrafficSummary");
+  SetTabOrderOfPage(this, form::kTrafficPage);
 
   ShowFileName();
   connect(file_name_, &QLineEdit::textChanged, this, [this] {
@@ -92,7 +85,8 @@ TrafficPage::TrafficPage(QLineEdit* file_name, QWidget* parent)
 
 void TrafficPage::ShowFileName() {
   const QString name = file_name_->text();
-  lbl_file_->setText("File: " + fontMetrics().elidedText(name, Qt::ElideMiddle, 320));
+  lbl_file_->setText(FormText(FormControl("lblTrafficFile").caption) +
+                     fontMetrics().elidedText(name, Qt::ElideMiddle, 320));
 }
 
 void TrafficPage::Discard() {

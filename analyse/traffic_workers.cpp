@@ -1,0 +1,146 @@
+#include "analyse/traffic_workers.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace kavu {
+
+namespace {
+
+// Read-ahead of a worker's scanner: one batch and the end of its last record in one read.
+constexpr size_t kWorkerChunk = static_cast<size_t>(TrafficWorkers::kBatchBytes) + 4096;
+
+}  // namespace
+
+TrafficWorkers::TrafficWorkers(const std::string& path, int64_t file_size, int workers,
+                               int64_t batch_bytes)
+    : file_size_(file_size), batch_bytes_(batch_bytes) {
+  auto framer = std::make_unique<RecordScanner>();
+  if (!framer->Open(path, ReadAhead::kOn) || framer->file_size() != file_size) return;
+  try {
+    ring_.resize(static_cast<size_t>(2 * workers));
+    for (auto& batch : ring_) batch = std::make_unique<TimedBatch>();
+    decoded_.assign(ring_.size(), false);
+    threads_.emplace_back([this, scanner = std::move(framer)] { Frame(*scanner); });
+    for (int i = 0; i < workers; ++i) threads_.emplace_back([this, path] { Work(path); });
+    started_ = true;
+  } catch (const std::exception&) {  // no memory or no threads to spare: the scan reads alone
+    Stop();
+  }
+}
+
+TrafficWorkers::~TrafficWorkers() { Stop(); }
+
+void TrafficWorkers::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  framed_cv_.notify_all();
+  free_cv_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+  threads_.clear();
+}
+
+bool TrafficWorkers::FrameBatch(RecordScanner& scanner, TimedBatch& batch, bool& last) const {
+  batch.start = scanner.point();
+  const int64_t goal = batch.start.file_position + batch_bytes_;
+  int64_t records = 0;
+  last = false;
+  while (scanner.file_position() < goal && records < TimedBatch::kMaxRecords) {
+    // Each record moves the search on by a byte at least, so this frames no more records
+    // than the batch has room for.
+    const int64_t stop_at =
+        std::min(goal, scanner.file_position() + (TimedBatch::kMaxRecords - records) - 1);
+    const ScanResult result = scanner.FrameRecordsUntil(stop_at);
+    records = scanner.records_read() - batch.start.records_read;
+    if (result != ScanResult::kRecord || scanner.end_of_input()) {
+      last = true;  // the scan's own scanner meets what ended this one
+      break;
+    }
+  }
+  batch.end = scanner.point();
+  batch.framed = static_cast<int>(records);
+  return records != 0;
+}
+
+void TrafficWorkers::Frame(RecordScanner& scanner) {
+  for (bool last = false; !last;) {
+    std::unique_lock lock(mutex_);
+    free_cv_.wait(lock, [&] {
+      return stopping_ || framed_ - consumed_ < static_cast<int64_t>(ring_.size());
+    });
+    if (stopping_) break;
+    TimedBatch& batch = Slot(framed_);
+    lock.unlock();
+    const bool framed = FrameBatch(scanner, batch, last);
+    lock.lock();
+    if (framed) {
+      decoded_[static_cast<size_t>(framed_ % static_cast<int64_t>(ring_.size()))] = false;
+      ++framed_;
+    }
+    lock.unlock();
+    framed_cv_.notify_one();
+  }
+  {
+    std::lock_guard lock(mutex_);
+    framing_over_ = true;
+  }
+  framed_cv_.notify_all();
+  decoded_cv_.notify_all();
+}
+
+void TrafficWorkers::Work(const std::string& path) {
+  RecordScanner scanner;
+  const bool readable = scanner.Open(path) && scanner.file_size() == file_size_;
+  scanner.set_chunk_size(kWorkerChunk);
+  auto fields = std::make_unique<CallFields>();
+  for (;;) {
+    std::unique_lock lock(mutex_);
+    framed_cv_.wait(lock, [&] { return stopping_ || taken_ < framed_ || framing_over_; });
+    if (stopping_ || taken_ == framed_) break;
+    const int64_t sequence = taken_++;
+    TimedBatch& batch = Slot(sequence);
+    lock.unlock();
+    batch.decoded = 0;
+    if (readable) Decode(scanner, *fields, batch);  // else the scan decodes the batch itself
+    lock.lock();
+    decoded_[static_cast<size_t>(sequence % static_cast<int64_t>(ring_.size()))] = true;
+    lock.unlock();
+    decoded_cv_.notify_all();
+  }
+}
+
+// Flattened, as the scan's own loop: the scanner and the decoder inlined into it.
+[[gnu::flatten]] void TrafficWorkers::Decode(RecordScanner& scanner, CallFields& fields,
+                                             TimedBatch& batch) {
+  scanner.ResumeAt(batch.start);
+  for (int i = 0; i < batch.framed; ++i) {
+    if (scanner.FindNextRecord() != ScanResult::kRecord) return;  // the file changed under us
+    TimedRecord& record = batch.records[i];
+    record = DecodeTimedRecord(scanner.record(), scanner.record_position(), scanner.end_of_input(),
+                               fields, batch.rejection);
+    batch.decoded = i + 1;
+    if (record.kind == TimedKind::kRejected) return;
+  }
+}
+
+const TimedBatch* TrafficWorkers::Next() {
+  std::unique_lock lock(mutex_);
+  if (holding_) {
+    ++consumed_;
+    holding_ = false;
+    free_cv_.notify_one();
+  }
+  const auto ready = [&] {
+    return consumed_ < framed_
+               ? decoded_[static_cast<size_t>(consumed_ % static_cast<int64_t>(ring_.size()))]
+               : framing_over_;
+  };
+  decoded_cv_.wait(lock, ready);
+  if (consumed_ == framed_) return nullptr;
+  holding_ = true;
+  return &Slot(consumed_);
+}
+
+}  // namespace kavu

@@ -1,0 +1,101 @@
+// The traffic scan with decoding threads: for any file, any number of threads and any batch
+// size, the report and the progress are those of the scan that decodes every record itself,
+// also where damage, a rejected record, a given bucket too small or the end of the file ends
+// the scan inside a batch.
+#include <gtest/gtest.h>
+
+#include "tests/traffic/traffic_fixture.h"
+#include "tools/billing_generator.h"
+
+namespace kavu::traffic_test {
+namespace {
+
+using namespace fixture;
+
+struct Scanned {
+  TrafficReport report;
+  std::vector<int64_t> progress;
+};
+
+Scanned Scan(const std::string& path, std::optional<TrafficBucket> bucket,
+             const TrafficThreads& threads) {
+  Scanned scanned;
+  scanned.report = ScanTraffic(
+      path, bucket, [&](int64_t position, int64_t) { scanned.progress.push_back(position); },
+      threads);
+  return scanned;
+}
+
+void ExpectSameReport(const TrafficReport& got, const TrafficReport& want) {
+  EXPECT_EQ(got.ending, want.ending);
+  EXPECT_EQ(got.stopped_at, want.stopped_at);
+  EXPECT_EQ(got.rejection.verdict, want.rejection.verdict);
+  EXPECT_EQ(got.rejection.package, want.rejection.package);
+  EXPECT_EQ(got.records, want.records);
+  EXPECT_EQ(got.calls, want.calls);
+  EXPECT_EQ(got.untimed, want.untimed);
+  EXPECT_EQ(got.impossible_time, want.impossible_time);
+  EXPECT_EQ(got.bucket, want.bucket);
+  ASSERT_EQ(got.counts.size(), want.counts.size());
+  for (size_t i = 0; i < got.counts.size(); ++i) {
+    EXPECT_EQ(got.counts[i].calls, want.counts[i].calls) << "bucket " << i;
+    EXPECT_EQ(got.counts[i].duration, want.counts[i].duration) << "bucket " << i;
+  }
+  EXPECT_EQ(got.gaps.size(), want.gaps.size());
+  ASSERT_EQ(got.longest_quiet.has_value(), want.longest_quiet.has_value());
+  if (got.longest_quiet) {
+    EXPECT_EQ(got.longest_quiet->from, want.longest_quiet->from);
+    EXPECT_EQ(got.longest_quiet->to, want.longest_quiet->to);
+  }
+  EXPECT_EQ(got.longest_quiet_exact, want.longest_quiet_exact);
+  EXPECT_EQ(got.first_call, want.first_call);
+  EXPECT_EQ(got.last_call, want.last_call);
+}
+
+Bytes Generated(int64_t records, std::optional<gen::TimeGap> gap) {
+  return gen::GenerateBillingBytes({gen::GenerationRequest::Limit::kRecords, records, 5}, nullptr,
+                                   gap);
+}
+
+TEST(TrafficWorkers, GiveTheReportAndTheProgressOfTheScanAlone) {
+  const Bytes in_time_order = Generated(3000, gen::TimeGap{1500, 5});
+  const Bytes random_times = Generated(3000, std::nullopt);
+  const Bytes half(in_time_order.begin(),
+                   in_time_order.begin() + static_cast<std::ptrdiff_t>(in_time_order.size() / 2));
+  const Bytes rejected =
+      RecordBuilder().NoOwner().Add(DateTimeDuration(24, 3, 4, 10, 0, 0, 5)).Add({99, 0});
+  Bytes cut_at_the_end = Concat({in_time_order, CallAt({24, 3, 9, 0, 0, 0})});
+  cut_at_the_end.resize(cut_at_the_end.size() - 3);
+  const struct {
+    const char* name;
+    Bytes file;
+    std::optional<TrafficBucket> bucket;
+  } cases[] = {
+      {"calls in time order, with a gap", in_time_order, {}},
+      {"calls at random times", random_times, {}},
+      {"random times by the hour", random_times, TrafficBucket::k1Hour},
+      {"a given bucket too small for the span", random_times, TrafficBucket::k1Minute},
+      {"a block of length 0 in the middle", Concat({half, {0x81, 0, 0}, in_time_order}), {}},
+      {"a record of length 0 in the middle", Concat({half, {0x84, 0}, in_time_order}), {}},
+      {"a rejected record in the middle", Concat({half, rejected, in_time_order}), {}},
+      {"a last record cut by the end of the file", cut_at_the_end, {}},
+      {"a length byte past the end of the file", Concat({half, {0x84}}), {}},
+  };
+  const TrafficThreads threads[] = {{1, 1}, {3, 97}, {4, 4096}, {16, 1 << 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.Write("IA.ICAMA", c.file);
+    const Scanned alone = Scan(path, c.bucket, {0});
+    for (const TrafficThreads& t : threads) {
+      SCOPED_TRACE(std::to_string(t.workers) + " threads, batches of " +
+                   std::to_string(t.batch_bytes));
+      const Scanned shared = Scan(path, c.bucket, t);
+      ExpectSameReport(shared.report, alone.report);
+      EXPECT_EQ(shared.progress, alone.progress);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kavu::traffic_test

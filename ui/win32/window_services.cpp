@@ -1,0 +1,126 @@
+#include "ui/win32/window_services.h"
+
+#include <commctrl.h>
+
+#include <cmath>
+
+#include "files/utf8_path.h"
+#include "ui/win32/window_text.h"
+
+namespace kavu::win32 {
+
+namespace {
+
+// The message styles are the system's own flags: 64 information and OK, 16 stop and OK,
+// 36 question with Yes and No.
+UINT MessageBoxFlags(MessageStyle style) {
+  return static_cast<UINT>(style) | MB_SETFOREGROUND;
+}
+
+Answer AnswerOf(int button) {
+  switch (button) {
+    case IDYES:
+      return Answer::kYes;
+    case IDNO:
+      return Answer::kNo;
+    default:
+      return Answer::kOk;
+  }
+}
+
+// A progress bar drawn with visual styles glides to a new position; one set just past it and
+// back shows the value at once.
+void SetBarPosition(HWND bar, int value) {
+  const int max = static_cast<int>(SendMessageW(bar, PBM_GETRANGE, FALSE, 0));
+  if (value < max) {
+    SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(value + 1), 0);
+  } else {
+    SendMessageW(bar, PBM_SETRANGE32, 0, max + 1);
+    SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(max + 1), 0);
+    SendMessageW(bar, PBM_SETRANGE32, 0, max);
+  }
+  SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(value), 0);
+}
+
+}  // namespace
+
+void FrameLimitedRepaint::Changed(HWND control) {
+  const Clock::time_point now = Clock::now();
+  if (now - last_paint_ < frame_) return;  // painted at the next pump
+  UpdateWindow(control);
+  last_paint_ = now;
+}
+
+std::chrono::steady_clock::duration DisplayFrame(HWND window) {
+  HDC dc = GetDC(window);
+  const int hertz = GetDeviceCaps(dc, VREFRESH);
+  ReleaseDC(window, dc);
+  const int rate = hertz > 1 ? hertz : 60;  // 0 and 1 stand for the hardware's default
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(1.0 / rate));
+}
+
+WindowServices::WindowServices(const ServiceControls& controls, std::function<void()> pump,
+                               std::function<void()> end_process,
+                               std::chrono::milliseconds pump_interval,
+                               unsigned calls_per_clock_read)
+    : controls_(controls),
+      pump_(std::move(pump)),
+      end_process_(std::move(end_process)),
+      pump_interval_(pump_interval),
+      calls_per_clock_read_(calls_per_clock_read == 0 ? 1 : calls_per_clock_read),
+      extraction_repaint_(DisplayFrame(controls.owner)),
+      analysis_repaint_(DisplayFrame(controls.owner)),
+      status_repaint_(DisplayFrame(controls.owner)) {}
+
+Answer WindowServices::ShowMessage(std::string_view text, MessageStyle style,
+                                   std::string_view title) {
+  const std::wstring wide_text = WideFromUtf8(text);
+  const std::wstring wide_title = WideFromUtf8(EffectiveTitle(title));
+  return AnswerOf(
+      MessageBoxW(controls_.owner, wide_text.c_str(), wide_title.c_str(), MessageBoxFlags(style)));
+}
+
+int WindowServices::GetProgressMax(ProgressBar bar) {
+  return static_cast<int>(SendMessageW(Bar(bar), PBM_GETRANGE, FALSE, 0));
+}
+
+void WindowServices::SetProgressValue(ProgressBar bar, double value) {
+  HWND control = Bar(bar);
+  SetBarPosition(control, static_cast<int>(std::lround(value)));
+  BarRepaint(bar).Changed(control);
+}
+
+void WindowServices::SetStatusText(std::string_view text) {
+  controls_.status->SetFullText(text);
+  status_repaint_.Changed(controls_.status->label());
+}
+
+void WindowServices::SetReportText(int cell, std::string_view text) {
+  SetWindowTextUtf8(controls_.report.at(static_cast<size_t>(cell)), text);
+}
+
+void WindowServices::RefreshReport(int cell) {
+  RedrawWindow(controls_.report.at(static_cast<size_t>(cell)), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void WindowServices::PumpEvents() {
+  if (pump_calls_++ % calls_per_clock_read_ != 0) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_pump_ < pump_interval_) return;
+  last_pump_ = now;
+  pump_();
+}
+
+void WindowServices::EndProgram() { end_process_(); }
+
+HWND WindowServices::Bar(ProgressBar bar) const {
+  return bar == ProgressBar::kExtraction ? controls_.extraction : controls_.analysis;
+}
+
+FrameLimitedRepaint& WindowServices::BarRepaint(ProgressBar bar) {
+  return bar == ProgressBar::kExtraction ? extraction_repaint_ : analysis_repaint_;
+}
+
+}  // namespace kavu::win32
