@@ -68,8 +68,12 @@ no_key() { ! wine reg query "$1" >/dev/null 2>&1; }
 no_value() { ! wine reg query "$1" /v "$2" >/dev/null 2>&1; }
 # no_uninstaller_folder: %TEMP% holds no folder of an uninstaller's copy (~nsu*.tmp).
 no_uninstaller_folder() { [ -z "$(find "$temp_dir" -maxdepth 1 -name '~nsu*' -print -quit)" ]; }
-# link_to LINK TEXT: the shortcut LINK names TEXT (its target or its arguments).
-link_to() { [ -f "$1" ] && strings -el "$1" | grep -qF "$2"; }
+# link_to LINK TEXT: the shortcut LINK names TEXT (its target, kept in the shortcut in 8-bit
+# and in 16-bit characters, or its arguments, in 16-bit ones).
+link_to() {
+  local text
+  [ -f "$1" ] && text=$(strings "$1"; strings -el "$1") && grep -qF "$2" <<<"$text"
+}
 # path_lacks KEY DIR: the PATH of the environment KEY does not name DIR.
 path_lacks() { ! grep -qF "$2" <<<"$(registry_value "$1" PATH)"; }
 # extracts_sample EXE: EXE (a Windows path or a file of this system) turns samples/IA.ICAMA
