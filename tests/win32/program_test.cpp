@@ -151,6 +151,8 @@ TEST(KavuExe, ExtractsAsKavuCliAndEndsWhenClosed) {
   KavuExe program(folder);
   ASSERT_NE(program.window(), nullptr);
   EXPECT_EQ(WindowText(program.window()), "Kavu [2.2] - ORVAN");
+  // The machine's drives: Wine's C: and Z: at least.
+  EXPECT_GE(SendMessageW(program.Control("Drive1"), CB_GETCOUNT, 0, 0), 2);
   const std::string output = work.Path("window.txt");
   SetWindowTextW(program.Control("txtOF"), WideFromUtf8(output).c_str());
   SendMessageW(program.Control("File1"), LB_SETSEL, TRUE, -1);
