@@ -40,6 +40,12 @@ class StartReorder {
     Hold(second);
   }
 
+  // Asks the processor for the memory that Add(second) will touch, ahead of the call: the
+  // starts of a file out of order fall anywhere in the ring.
+  void Prefetch(int64_t second) {
+    if (capacity_ != 0) __builtin_prefetch(&WordOf(bits_, capacity_, second), 1);
+  }
+
   // Hands on every start still held, in time order.
   template <typename Sink>
   void Flush(Sink& sink) {

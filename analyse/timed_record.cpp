@@ -11,8 +11,8 @@ namespace kavu {
 
 namespace {
 
-int64_t NumberOf(std::string_view digits) {
-  int64_t value = 0;
+uint32_t NumberOf(std::string_view digits) {
+  uint32_t value = 0;
   std::from_chars(digits.data(), digits.data() + digits.size(), value);
   return value;
 }

@@ -17,11 +17,12 @@ enum class TimedKind : uint8_t {
   kRejected,        // the decoder refused the record
 };
 
+// 24 bytes: the scan reads every one that a worker wrote.
 struct TimedRecord {
-  int64_t position;  // where the record begins
-  int64_t start;     // kCall: the call's start second
-  int64_t duration;  // kCall: seconds
-  uint8_t length;    // RecordLength: the search after it begins at position + length
+  int64_t position;   // where the record begins
+  int64_t start;      // kCall: the call's start second
+  uint32_t duration;  // kCall: seconds (package 100 gives three bytes)
+  uint8_t length;     // RecordLength: the search after it begins at position + length
   TimedKind kind;
   bool end_of_input;  // the record needed the last byte of the file or more
   int64_t end() const { return position + length; }

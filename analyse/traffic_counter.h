@@ -32,6 +32,9 @@ class TrafficCounter {
   // counts nothing, when a given bucket would need more than kMaxGivenBars buckets.
   bool Add(int64_t second, int64_t duration);
 
+  // Asks for the memory that Add(second, ...) will touch, a few calls ahead of it.
+  void Prefetch(int64_t second) { reorder_.Prefetch(second); }
+
   // Hands on the starts still held, then fills report's bucket, counts, gaps, first and last
   // call and longest quiet time. Calls added after it are counted as before.
   void Report(TrafficReport& report);

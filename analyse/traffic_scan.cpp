@@ -131,8 +131,12 @@ bool TrafficScan::CountBatches(TrafficWorkers& workers) {
     // The workers read far ahead of the count: a file cut meanwhile ends the scan where the
     // count stands, as it would have ended a scan that read only as far as it counts.
     if (!scanner_.file_still_whole()) return false;
-    for (int i = 0; i < batch->decoded; ++i)
+    constexpr int kPrefetchAhead = 8;
+    for (int i = 0; i < batch->decoded; ++i) {
+      if (i + kPrefetchAhead < batch->decoded)
+        counter_.Prefetch(batch->records[i + kPrefetchAhead].start);
       if (!Count(batch->records[i], batch->rejection)) return false;
+    }
     if (batch->decoded < batch->framed) {  // the file changed under the worker
       scanner_.ResumeAt({position_, batch->start.records_read + batch->decoded});
       if (!ScanOn(batch->framed - batch->decoded)) return false;

@@ -30,7 +30,7 @@ bool InputFile::Open(const std::string& path, ReadAhead read_ahead) {
 
 void InputFile::Close() {
   reader_.Stop();
-  ahead_pending_ = false;
+  ahead_pending_ = 0;
   file_.Close();
   window_size_ = 0;
 }
@@ -46,38 +46,37 @@ bool InputFile::Fetch(int64_t position) {
   window_size_ = 0;
   if (!file_.is_open() || read_failed_ || position < 1 || position > size_) return false;
   if (!TakeReadAhead(position)) ReadWindow(position);
-  if (read_ahead_ && !ahead_pending_ && window_size_ > 0 &&
+  if (read_ahead_ && window_size_ > 0 &&
       size_ > kReadAheadMinimumWindows * static_cast<int64_t>(chunk_size_))
-    StartReadAhead(window_first_ + window_size_);
+    ReadAheadUntil(kChunks - 1);
   return window_size_ > 0;
 }
 
 bool InputFile::TakeReadAhead(int64_t position) {
-  if (!ahead_pending_) return false;
-  if (position < ahead_first_ || position >= ahead_first_ + static_cast<int64_t>(ahead_size_)) {
+  if (ahead_pending_ == 0) return false;
+  Chunk& oldest = AheadChunk(0);
+  if (position < oldest.first || position >= oldest.first + static_cast<int64_t>(oldest.size)) {
     DropReadAhead();
     return false;
   }
-  // The window's bytes are done with: the chunk after the one pending is asked for into it
-  // at once, so that the thread goes from one read to the next without waiting for this one.
-  const int64_t next_first = ahead_first_ + static_cast<int64_t>(ahead_size_);
-  const size_t next_size = next_first <= size_ ? ChunkAt(next_first) : 0;
-  const bool next_pending =
-      next_size > 0 && reader_.Start(next_first - 1, window_.Holding(chunk_size_), next_size);
-  ahead_pending_ = false;
+  // The window's bytes are done with: the chunk after the last pending is asked for into
+  // them at once, so that the threads go on reading while this fetch waits.
+  std::swap(window_, AheadChunk(ahead_pending_).buffer);
+  ReadAheadUntil(kChunks);
   const int64_t got = reader_.Wait();
   // A read that failed or came short is made again here, as it would have been without the
   // read-ahead, and fails there as well unless the system failed only for a moment.
-  if (got != static_cast<int64_t>(ahead_size_) || file_.CurrentSize() < size_) {
-    if (next_pending) reader_.Cancel();
+  if (got != static_cast<int64_t>(oldest.size) || file_.CurrentSize() < size_) {
+    --ahead_pending_;
+    ahead_oldest_ = (ahead_oldest_ + 1) % kChunks;
+    DropReadAhead();
     return false;
   }
-  std::swap(window_, ahead_);
-  window_first_ = ahead_first_;
+  std::swap(window_, oldest.buffer);
+  window_first_ = oldest.first;
   window_size_ = got;
-  ahead_first_ = next_first;
-  ahead_size_ = next_size;
-  ahead_pending_ = next_pending;
+  --ahead_pending_;
+  ahead_oldest_ = (ahead_oldest_ + 1) % kChunks;
   return true;
 }
 
@@ -101,20 +100,30 @@ bool InputFile::StillWhole() {
   return !read_failed_;
 }
 
-void InputFile::StartReadAhead(int64_t first) {
-  if (first > size_) return;
-  // Chunks of whole pages are read from a page boundary on (the bytes before first again),
-  // so that each read of the scan copies whole pages (Buffer).
-  if (chunk_size_ % kPageSize == 0) first -= (first - 1) % static_cast<int64_t>(kPageSize);
-  ahead_first_ = first;
-  ahead_size_ = ChunkAt(first);
-  ahead_pending_ = reader_.Start(first - 1, ahead_.Holding(chunk_size_), ahead_size_);
+void InputFile::ReadAheadUntil(int pending) {
+  while (ahead_pending_ < pending) {
+    int64_t first = window_first_ + window_size_;
+    if (ahead_pending_ > 0) {
+      const Chunk& last = AheadChunk(ahead_pending_ - 1);
+      first = last.first + static_cast<int64_t>(last.size);
+    } else if (chunk_size_ % kPageSize == 0) {
+      // Chunks of whole pages are read from a page boundary on (the bytes before first
+      // again), so that each read of the scan copies whole pages (Buffer).
+      first -= (first - 1) % static_cast<int64_t>(kPageSize);
+    }
+    if (first > size_) return;
+    Chunk& chunk = AheadChunk(ahead_pending_);
+    chunk.first = first;
+    chunk.size = ChunkAt(first);
+    if (!reader_.Start(first - 1, chunk.buffer.Holding(chunk_size_), chunk.size)) return;
+    ++ahead_pending_;
+  }
 }
 
 void InputFile::DropReadAhead() {
-  if (!ahead_pending_) return;
+  if (ahead_pending_ == 0) return;
   reader_.Cancel();
-  ahead_pending_ = false;
+  ahead_pending_ = 0;
 }
 
 int InputFile::FetchByteAt(int64_t position) {

@@ -9,13 +9,14 @@
 // before that stand: they are the file's as it was. A file rewritten to its old size or more
 // between two reads cannot be told from one appended to; no reader can tell that.
 //
-// Opened with ReadAhead::kOn, a thread of the file's own reads the window after the current
-// one while the scanner works on the current one. A fetch of a position that the window read
-// ahead holds takes it; any other fetch drops or waits for that read and reads as without the
-// thread, so the bytes, the size and read_failed() are the same either way. For one scan that
-// walks the file from its start to its end: scanners that jump about gain nothing from it.
-// A file of at most kReadAheadMinimumWindows windows is read without the thread: it takes a
-// few fetches anyway, and starting a thread would cost about what it saves.
+// Opened with ReadAhead::kOn, a few threads of the file's own (BackgroundReader) read the
+// next windows after the current one, several at once, while the scanner works on the
+// current one. A fetch of a position that the oldest window read ahead holds takes it; any
+// other fetch drops or waits for those reads and reads as without the threads, so the bytes,
+// the size and read_failed() are the same either way. For one scan that walks the file from
+// its start to its end: scanners that jump about gain nothing from it. A file of at most
+// kReadAheadMinimumWindows windows is read without the threads: it takes a few fetches
+// anyway, and starting them would cost about what they save.
 //
 // Positions and sizes are 64-bit: files beyond 2 GiB (and sparse files beyond 4 GiB) work.
 #pragma once
@@ -103,16 +104,17 @@ class InputFile {
   // Makes the window hold position, from what was read ahead or from a read of its own;
   // false when nothing lies there.
   bool Fetch(int64_t position);
-  // Makes the window the bytes read ahead when they hold position, and has the thread read
-  // the chunk after them meanwhile. Otherwise ends the pending reads and returns false.
+  // Makes the window the bytes read ahead when they hold position, and has the threads read
+  // on after them meanwhile. Otherwise ends the pending reads and returns false.
   bool TakeReadAhead(int64_t position);
   // Reads the window from position on.
   void ReadWindow(int64_t position);
   // True when a read of want bytes got them all and the file still holds size() bytes
   // after it; otherwise marks the file as failed.
   bool ReadWhole(int64_t got, size_t want);
-  // Has the thread read the chunk that begins at first, when it lies inside the file.
-  void StartReadAhead(int64_t first);
+  // Has the threads read the chunks after the window, or after the last chunk asked for,
+  // until `pending` are pending or the file ends.
+  void ReadAheadUntil(int pending);
   void DropReadAhead();
   // Bytes of a chunk that begins at position inside the file.
   size_t ChunkAt(int64_t position) const;
@@ -126,10 +128,19 @@ class InputFile {
   Buffer window_;
   int64_t window_first_ = 1;  // position of window_.bytes[0]
   int64_t window_size_ = 0;   // bytes valid in window_
-  Buffer ahead_;              // what reader_ reads into
-  bool ahead_pending_ = false;
-  int64_t ahead_first_ = 0;  // position of ahead_.bytes[0]
-  size_t ahead_size_ = 0;    // bytes asked for
+  // The chunks read ahead, oldest first: a ring of reader_'s pending reads. Between two
+  // fetches one fewer than it can hold are pending, so that a fetch asks for the next chunk
+  // before it waits for the one it takes.
+  struct Chunk {
+    Buffer buffer;
+    int64_t first = 0;  // position of buffer.bytes[0]
+    size_t size = 0;    // bytes asked for
+  };
+  static constexpr int kChunks = BackgroundReader::kMaxPending;
+  Chunk& AheadChunk(int i) { return ahead_[(ahead_oldest_ + i) % kChunks]; }
+  Chunk ahead_[kChunks];
+  int ahead_oldest_ = 0;
+  int ahead_pending_ = 0;
 };
 
 }  // namespace kavu

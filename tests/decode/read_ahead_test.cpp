@@ -1,7 +1,7 @@
 // The input file read ahead on a thread: whatever the positions asked for, in order, at random
 // or mixed, it gives what the reads without the thread give; a file cut off or a read that
 // fails during the scan gives the bytes read before, nothing that was not in the file, and a
-// read failure; the thread is one per open file and ends at Close.
+// read failure; the threads are a few per open file and end at Close.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -258,7 +258,7 @@ size_t SettledThreads() {
   return threads;
 }
 
-TEST(ReadAhead, OneThreadPerOpenFileEndedByClose) {
+TEST(ReadAhead, AFewThreadsPerOpenFileEndedByClose) {
   fixture::TempDir dir;
   const Bytes content = NumberedBytes(50000);
   const std::string path = dir.Write("IA.ICAMA", content);
@@ -268,12 +268,13 @@ TEST(ReadAhead, OneThreadPerOpenFileEndedByClose) {
   InputFile input;
   input.set_chunk_size(1000);
   ASSERT_TRUE(input.Open(path, ReadAhead::kOn));
-  ReadOnToTheEnd(input, content, 1);  // fifty chunks, one thread
-  EXPECT_EQ(ThreadsSettlingAt(before + 1), before + 1);
+  constexpr size_t kThreads = BackgroundReader::kThreads;
+  ReadOnToTheEnd(input, content, 1);  // fifty chunks, the same few threads
+  EXPECT_EQ(ThreadsSettlingAt(before + kThreads), before + kThreads);
   ASSERT_TRUE(input.Open(path, ReadAhead::kOn));  // closes the first, read ahead or not
   EXPECT_EQ(ThreadsSettlingAt(before), before);
   EXPECT_EQ(input.ByteAt(20000), content[19999]);
-  EXPECT_EQ(ThreadsSettlingAt(before + 1), before + 1);
+  EXPECT_EQ(ThreadsSettlingAt(before + kThreads), before + kThreads);
   input.Close();
   EXPECT_EQ(ThreadsSettlingAt(before), before);
   EXPECT_EQ(input.ByteAt(1), -1);

@@ -3,6 +3,7 @@ warning (the faults) or a log record (the summary), or with on_invalid="raise" a
 exception of its kind."""
 
 import logging
+import shutil
 import warnings
 
 import pytest
@@ -91,3 +92,33 @@ def test_iter_calls_yields_the_calls_before_the_fault_it_raises(files):
         for chunk in chunks:
             taken.append(len(chunk))
     assert taken == [10, 10, 10, 5]
+
+
+@pytest.mark.parametrize("on_invalid", ["continue", "raise"])
+def test_a_file_cut_while_it_is_read_is_a_read_fault(files, tmp_path, on_invalid):
+    # The run waits while its first calls are not taken (two blocks of 1000 calls, about
+    # 140 KiB of the file); the file is cut meanwhile, well past the part read so far (a read
+    # window of 1 MiB).
+    path = tmp_path / "cut.ICAMA"
+    shutil.copy(files["large"], path)
+    whole = len(kavu.read_calls(path, fields="none"))
+    taken, raised = 0, None
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        chunks = kavu.iter_calls(path, chunk_rows=1000, fields="none", on_invalid=on_invalid)
+        taken += len(next(chunks))
+        with open(path, "r+b") as f:
+            f.truncate(3 << 20)
+        try:
+            taken += sum(len(chunk) for chunk in chunks)
+        except kavu.KavuError as error:
+            raised = error
+    assert 0 < taken < whole
+    message = f"Cannot read the input file {path}"
+    if on_invalid == "raise":
+        assert type(raised) is kavu.CannotReadError and str(raised) == message
+        assert caught == []
+    else:
+        assert raised is None
+        assert [(type(w.message), str(w.message)) for w in caught] == [
+            (kavu.CannotReadWarning, message)]

@@ -3,6 +3,9 @@ order, every field selection and filter; the column types, source_file and call_
 
 import datetime
 import math
+import os
+import re
+import shutil
 import warnings
 
 import numpy as np
@@ -11,7 +14,7 @@ import pytest
 
 import billing
 import kavu
-from conftest import cli_calls
+from conftest import ROOT, cli_calls
 
 NUMBER_KEYS = {"serial_number", "duration", "units", "conn_id", "zone", "chb", "calling_cat",
                "traffic_cause", "service_indic"}
@@ -187,3 +190,17 @@ def test_bad_options_are_refused_before_any_file_is_read(files, options, words):
 def test_a_field_list_of_other_things_than_slots_is_a_type_error(files):
     with pytest.raises(TypeError):
         kavu.read_calls(files["sample"], fields=[1, "date"])
+
+
+def test_a_file_name_that_is_not_utf_8_comes_back_as_it_was_given(files, tmp_path):
+    name = os.fsdecode(bytes(tmp_path) + b"/caf\xe9.ICAMA")
+    shutil.copy(files["sample"], name)
+    frame = kavu.read_calls(name)
+    assert len(frame) == 35 and set(frame.source_file) == {name}
+    assert set(kavu.read_calls(tmp_path).source_file) == {name}
+
+
+def test_the_schema_page_names_every_field_in_slot_order():
+    page = (ROOT / "docs" / "schema.md").read_text(encoding="utf-8")
+    rows = re.findall(r"^\| (\d+) \| `(\w+)` \|", page, flags=re.M)
+    assert [(int(s), k) for s, k in rows] == list(enumerate(k for k, _ in kavu._kavu.columns("all")))

@@ -1,5 +1,6 @@
 // The window from the keyboard: Tab follows the form's order on each page, Return clicks the
-// focused button (in the output name: Extract), Alt with a button's first letter clicks it.
+// focused button (in the output name: Extract), Alt with a button's first letter clicks it,
+// F5 lists the folder again.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -79,6 +80,19 @@ TEST(WindowKeys, AltAcceleratorsClickTheirButtons) {
   driver.window().Dispatch(alt_a);
   driver.window().PumpMessages();
   EXPECT_EQ(driver.boxes().size(), 2u);  // the analyser's message about an empty name
+}
+
+// F5 lists the folder again: a file made since shows, the selection stays.
+TEST(WindowKeys, F5ListsTheFolderAgain) {
+  InputFolder work;
+  work.Write("a.ICAMA", Calls(1, 1));
+  WindowDriver driver(work.path());
+  driver.SelectFiles({"a.ICAMA"});
+  work.Write("b.ICAMA", Calls(1, 1));
+  EXPECT_EQ(driver.window().files().names(), std::vector<std::string>{"a.ICAMA"});
+  driver.PressKey(driver.Find("File1"), VK_F5);
+  EXPECT_EQ(driver.window().files().names(), (std::vector<std::string>{"a.ICAMA", "b.ICAMA"}));
+  EXPECT_EQ(driver.window().files().SelectedFileNames(), std::vector<std::string>{"a.ICAMA"});
 }
 
 }  // namespace

@@ -13,11 +13,10 @@ namespace kavu::win32 {
 
 namespace {
 
-// A drive is ready when its volume answers and its root can be listed; the system is told
-// not to ask the user to insert a medium (SetErrorMode at start).
+// A drive is ready when its root can be listed (a drive without a medium answers
+// ERROR_NOT_READY); the system is told not to ask the user to insert one (SetErrorMode at
+// start).
 bool DriveIsReady(const std::wstring& root) {
-  if (!GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0))
-    return false;
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW((root + L"*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;

@@ -1,0 +1,148 @@
+// The columns a run keeps in memory (the Python module's): call by call they hold what the
+// text lines of the same run print, in blocks of at most the chosen number of calls, each call
+// with its input file; and the dictionary of a column's texts gives each distinct text one
+// code, in the order they first came.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "outputs/columnar_call_output.h"
+#include "tests/extract/extraction_fixture.h"
+#include "tools/billing_generator.h"
+
+namespace kavu {
+namespace {
+
+using namespace fixture;
+
+// Call i of a block's column as a text line prints it.
+std::string TextOf(const CallColumn& column, size_t i) {
+  switch (column.form) {
+    case ColumnForm::kNumbers:
+      return column.empty[i] ? "" : std::to_string(column.numbers[i]);
+    case ColumnForm::kTexts: {
+      const size_t begin = i == 0 ? 0 : column.ends[i - 1];
+      return column.bytes.substr(begin, column.ends[i] - begin);
+    }
+    case ColumnForm::kCodes:
+      return column.codes[i] < 0 ? "" : std::string(column.texts.Text(column.codes[i]));
+  }
+  return {};
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+Bytes Generated(int64_t records, uint64_t seed) {
+  return gen::GenerateBillingBytes({gen::GenerationRequest::Limit::kRecords, records, seed});
+}
+
+TEST(ColumnarOutput, HoldsWhatTheTextLinesOfTheSameRunPrint) {
+  const struct {
+    const char* name;
+    PrintOptionStates fields;
+  } selections[] = {
+      {"all", Fields({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19})},
+      {"default", DefaultPrintOptionStates()},
+      {"serial number, duration and trunks", Fields({0, 5, 9, 10})},
+  };
+  FreshProgram texts;
+  const std::string a = texts.Input("a", Generated(2000, 5));
+  const std::string b = texts.Input("b", Generated(700, 6));
+  for (const auto& selection : selections) {
+    SCOPED_TRACE(selection.name);
+    texts.Extract({a}, selection.fields);
+    const size_t calls_of_a = LinesOf(texts.Output()).size();
+    texts.Extract({a, b}, selection.fields);
+    const std::vector<std::string> lines = LinesOf(texts.Output());
+
+    SelectedFields selected;
+    CollectSelectedFields(selection.fields, selected);
+    std::vector<CallBlock> blocks;
+    ColumnarCallOutput sink(selected, 333, [&](CallBlock&& block) { blocks.push_back(block); });
+    FreshProgram columns;
+    EXPECT_EQ(columns.core.ExtractInto(sink, selection.fields, {a, b}), ExtractStart::kRan);
+    EXPECT_EQ(columns.MessageTexts(), std::vector<std::string>{texts.LastMessage()});
+
+    size_t call = 0;
+    for (const CallBlock& block : blocks) {
+      EXPECT_TRUE(block.calls >= 1 && block.calls <= 333);
+      for (size_t i = 0; i < static_cast<size_t>(block.calls); ++i, ++call) {
+        std::string line;
+        for (int c = 0; c < block.selected; ++c) {
+          if (c > 0) line += ',';
+          line += TextOf(block.columns[static_cast<size_t>(c)], i);
+        }
+        ASSERT_LT(call, lines.size());
+        EXPECT_EQ(line, lines[call]) << "call " << call;
+        EXPECT_EQ(block.files[static_cast<size_t>(block.file_codes[i])], call < calls_of_a ? a : b);
+        EXPECT_EQ(block.columns[static_cast<size_t>(block.date_column)].slot, slot::kDate);
+        EXPECT_EQ(block.columns[static_cast<size_t>(block.time_column)].slot, slot::kTime);
+      }
+    }
+    EXPECT_EQ(call, lines.size());
+    EXPECT_EQ(sink.calls_written(), static_cast<int64_t>(lines.size()));
+  }
+}
+
+TEST(ColumnarOutput, HandsOverTheCallsSoFarOnlyWhenThereAreAny) {
+  SelectedFields selected;
+  CollectSelectedFields(DefaultPrintOptionStates(), selected);
+  std::vector<int64_t> handed;
+  ColumnarCallOutput sink(selected, 10, [&](CallBlock&& block) { handed.push_back(block.calls); });
+  ASSERT_TRUE(sink.Open(""));
+  sink.StartFile("x", 100);
+  CallFields fields;
+  fields.SetText(slot::kDate, "2024-01-02");
+  fields.SetText(slot::kTime, "10:00:00");
+  sink.HandOverCalls();
+  sink.WriteCall(fields);
+  sink.WriteCall(fields);
+  sink.HandOverCalls();
+  sink.HandOverCalls();
+  sink.WriteCall(fields);
+  EXPECT_TRUE(sink.Close());
+  EXPECT_EQ(handed, (std::vector<int64_t>{2, 1}));
+}
+
+TEST(TextDictionary, GivesEachDistinctTextOneCodeInTheOrderTheyCame) {
+  // Texts of every length from 0 to 40 (around the 4, 8 and 16 bytes of the keys), many
+  // alike but for one byte, so that the table grows and its keys must tell them apart.
+  std::vector<std::string> texts;
+  for (int length = 0; length <= 40; ++length) {
+    for (int variant = 0; variant < 60; ++variant) {
+      std::string text(static_cast<size_t>(length), 'a');
+      if (length > 0)
+        text[static_cast<size_t>(variant % length)] =
+            static_cast<char>('A' + variant / 26 + variant % 26);
+      texts.push_back(text);
+    }
+  }
+  TextDictionary dictionary;
+  std::vector<int32_t> codes;
+  std::vector<std::string> distinct;
+  for (const std::string& text : texts) {
+    const int32_t code = dictionary.CodeOf(text);
+    if (code == static_cast<int32_t>(distinct.size())) distinct.push_back(text);
+    codes.push_back(code);
+  }
+  ASSERT_EQ(dictionary.size(), static_cast<int32_t>(distinct.size()));
+  for (size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(dictionary.Text(codes[i]), texts[i]);
+    EXPECT_EQ(dictionary.CodeOf(texts[i]), codes[i]);  // the same code again, after growing
+  }
+  // A shortcut finds the code the text already has, and gives a new text the next code.
+  EXPECT_EQ(dictionary.CodeOf(distinct[5], 7, 10), 5);
+  const int32_t next = dictionary.size();
+  EXPECT_EQ(dictionary.CodeOf("not yet seen", 8, 10), next);
+  EXPECT_EQ(dictionary.CodeOf("not yet seen", 8, 10), next);
+  EXPECT_EQ(dictionary.size(), next + 1);
+}
+
+}  // namespace
+}  // namespace kavu
