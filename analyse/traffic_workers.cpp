@@ -42,26 +42,12 @@ void TrafficWorkers::Stop() {
   threads_.clear();
 }
 
+// `last` is set where the scan's own scanner will meet what ended the framing.
 bool TrafficWorkers::FrameBatch(RecordScanner& scanner, TimedBatch& batch, bool& last) const {
   batch.start = scanner.point();
-  const int64_t goal = batch.start.file_position + batch_bytes_;
-  int64_t records = 0;
-  last = false;
-  while (scanner.file_position() < goal && records < TimedBatch::kMaxRecords) {
-    // Each record moves the search on by a byte at least, so this frames no more records
-    // than the batch has room for.
-    const int64_t stop_at =
-        std::min(goal, scanner.file_position() + (TimedBatch::kMaxRecords - records) - 1);
-    const ScanResult result = scanner.FrameRecordsUntil(stop_at);
-    records = scanner.records_read() - batch.start.records_read;
-    if (result != ScanResult::kRecord || scanner.end_of_input()) {
-      last = true;  // the scan's own scanner meets what ended this one
-      break;
-    }
-  }
+  batch.framed = static_cast<int>(scanner.FrameBatch(batch_bytes_, TimedBatch::kMaxRecords, last));
   batch.end = scanner.point();
-  batch.framed = static_cast<int>(records);
-  return records != 0;
+  return batch.framed != 0;
 }
 
 void TrafficWorkers::Frame(RecordScanner& scanner) {

@@ -9,13 +9,14 @@
 // before that stand: they are the file's as it was. A file rewritten to its old size or more
 // between two reads cannot be told from one appended to; no reader can tell that.
 //
-// Opened with ReadAhead::kOn, a thread of the file's own reads the window after the current
-// one while the scanner works on the current one. A fetch of a position that the window read
-// ahead holds takes it; any other fetch drops or waits for that read and reads as without the
-// thread, so the bytes, the size and read_failed() are the same either way. For one scan that
-// walks the file from its start to its end: scanners that jump about gain nothing from it.
-// A file of at most kReadAheadMinimumWindows windows is read without the thread: it takes a
-// few fetches anyway, and starting a thread would cost about what it saves.
+// Opened with ReadAhead::kOn, a few threads of the file's own (BackgroundReader) read the
+// next windows after the current one, several at once, while the scanner works on the
+// current one. A fetch of a position that the oldest window read ahead holds takes it; any
+// other fetch drops or waits for those reads and reads as without the threads, so the bytes,
+// the size and read_failed() are the same either way. For one scan that walks the file from
+// its start to its end: scanners that jump about gain nothing from it. A file of at most
+// kReadAheadMinimumWindows windows is read without the threads: it takes a few fetches
+// anyway, and starting them would cost about what they save.
 //
 // Positions and sizes are 64-bit: files beyond 2 GiB (and sparse files beyond 4 GiB) work.
 #pragma once

@@ -214,6 +214,25 @@ ScanResult RecordScanner::FrameRecordsUntil(int64_t stop_at) {
   }
 }
 
+int64_t RecordScanner::FrameBatch(int64_t bytes, int64_t max_records, bool& scan_over) {
+  const ScanPoint start = point();
+  const int64_t goal = start.file_position + bytes;
+  int64_t records = 0;
+  scan_over = false;
+  while (file_position_ < goal && records < max_records) {
+    // Each record moves the search on by a byte at least, so this frames no more records
+    // than max_records.
+    const int64_t stop_at = std::min(goal, file_position_ + (max_records - records) - 1);
+    const ScanResult result = FrameRecordsUntil(stop_at);
+    records = records_read_ - start.records_read;
+    if (result != ScanResult::kRecord || end_of_input_) {
+      scan_over = true;
+      break;
+    }
+  }
+  return records;
+}
+
 void RecordScanner::LoadFramedRecord() {
   const int64_t length = file_position_ - record_position_;
   std::span<uint8_t> bytes = record_.Reset(static_cast<uint8_t>(length));

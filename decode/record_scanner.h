@@ -76,6 +76,13 @@ class RecordScanner {
   // file, or the scan is over. Returns the last result.
   ScanResult FrameRecordsUntil(int64_t stop_at);
 
+  // Frames the records from file_position on as one batch of consecutive records, for
+  // threads that decode batches ahead of a scan: until a record ends the search bytes or more
+  // past where the batch began, max_records are framed, or the scan meets whatever ends it
+  // (a record that needs bytes beyond the end of the file, damage, the end): then scan_over
+  // is set. Returns the records framed. REQUIRES: bytes >= 1, max_records >= 1.
+  int64_t FrameBatch(int64_t bytes, int64_t max_records, bool& scan_over);
+
   // Copies the record that FrameNextRecord framed last into record(), as FindNextRecord
   // would have delivered it; read_failed() is true afterwards when the file could not be
   // read there. REQUIRES: the file is open and a record has been framed.

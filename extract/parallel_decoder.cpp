@@ -86,26 +86,13 @@ void ParallelDecoder::EndFile() {
   decoding_file_ = false;
 }
 
+// `last` is set where the run's own scan will meet what ended the framing.
 bool ParallelDecoder::FrameBatch(RecordScanner& scanner, DecodedBatch& batch, bool& last) const {
   batch.start = scanner.point();
-  const int64_t goal = batch.start.file_position + batch_bytes_;
-  int64_t records = 0;
-  last = false;
-  while (scanner.file_position() < goal && records < DecodedBatch::kMaxRecords) {
-    // Each record moves the search on by a byte at least, so this frames no more records
-    // than the batch has room for.
-    const int64_t stop_at =
-        std::min(goal, scanner.file_position() + (DecodedBatch::kMaxRecords - records) - 1);
-    const ScanResult result = scanner.FrameRecordsUntil(stop_at);
-    records = scanner.records_read() - batch.start.records_read;
-    if (result != ScanResult::kRecord || scanner.end_of_input()) {
-      last = true;  // the run's own scan meets what ended this one
-      break;
-    }
-  }
+  batch.framed =
+      static_cast<int>(scanner.FrameBatch(batch_bytes_, DecodedBatch::kMaxRecords, last));
   batch.end = scanner.point();
-  batch.framed = static_cast<int>(records);
-  return records != 0;
+  return batch.framed != 0;
 }
 
 void ParallelDecoder::Frame() {
@@ -175,7 +162,7 @@ void ParallelDecoder::Work() {
 // number stays empty, so that a line holds everything after it. Flattened like that loop:
 // the scan, the decoder and the formatting inlined into it.
 [[gnu::flatten]] void ParallelDecoder::Decode(RecordScanner& scanner, CallFields& fields,
-                             DecodedBatch& batch) const {
+                                              DecodedBatch& batch) const {
   fields.ClearSlots(0, slot::kCount - 1);
   scanner.ResumeAt(batch.start);
   DecodedRecord* const records = batch.records();

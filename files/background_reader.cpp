@@ -18,20 +18,20 @@ bool BackgroundReader::Start(int64_t offset, uint8_t* out, size_t size) {
     Numbered(asked_) = {offset, out, size, 0, false};
     ++asked_;
   }
-  changed_.notify_all();
+  asked_cv_.notify_one();
   return true;
 }
 
 int64_t BackgroundReader::Wait() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return Numbered(collected_).done; });
+  ended_cv_.wait(lock, [this] { return Numbered(collected_).done; });
   return Numbered(collected_++).got;
 }
 
 void BackgroundReader::Cancel() {
   std::unique_lock lock(mutex_);
   asked_ = begun_;  // the reads no thread has taken are never made
-  changed_.wait(lock, [this] { return reading_ == 0; });
+  ended_cv_.wait(lock, [this] { return reading_ == 0; });
   collected_ = begun_ = asked_;
 }
 
@@ -41,7 +41,7 @@ void BackgroundReader::Stop() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  asked_cv_.notify_all();
   for (std::thread& thread : threads_) thread.join();
   threads_.clear();
   collected_ = begun_ = asked_ = 0;
@@ -51,7 +51,7 @@ void BackgroundReader::Stop() {
 void BackgroundReader::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || begun_ < asked_; });
+    asked_cv_.wait(lock, [this] { return stopping_ || begun_ < asked_; });
     if (stopping_) return;
     Request& request = Numbered(begun_++);
     const Request asked = request;
@@ -62,7 +62,7 @@ void BackgroundReader::Run() {
     request.got = got;
     request.done = true;
     --reading_;
-    changed_.notify_all();
+    ended_cv_.notify_one();  // only the owner waits for reads to end
   }
 }
 

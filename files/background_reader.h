@@ -59,7 +59,8 @@ class BackgroundReader {
 
   FileReader& file_;
   std::mutex mutex_;
-  std::condition_variable changed_;  // a read was asked for or ended, or stopping_ was set
+  std::condition_variable asked_cv_;  // the threads: a read was asked for, or stopping_ set
+  std::condition_variable ended_cv_;  // the owner: a read ended
   std::vector<std::thread> threads_;
   Request requests_[kMaxPending];
   // Reads by their number in the order asked: [collected_, asked_) are pending, and of

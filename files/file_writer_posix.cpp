@@ -42,7 +42,11 @@ size_t FileWriter::Write(const char* data, size_t size) {
 }
 
 void FileWriter::CutTo(int64_t length) {
-  if (owns_handle_) (void)::ftruncate(static_cast<int>(handle_), static_cast<off_t>(length));
+  if (!owns_handle_) return;
+  // Best effort: a file that cannot be cut keeps the part line, and the failed write that led
+  // here is reported either way. (A (void) cast does not quiet FORTIFY's warn_unused_result.)
+  [[maybe_unused]] const int cut =
+      ::ftruncate(static_cast<int>(handle_), static_cast<off_t>(length));
 }
 
 }  // namespace kavu

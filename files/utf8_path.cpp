@@ -30,10 +30,18 @@ std::string Utf8FromWide(std::wstring_view wide) {
 std::filesystem::path PathFromUtf8(const std::string& utf8) { return WideFromUtf8(utf8); }
 std::string Utf8FromPath(const std::filesystem::path& path) { return Utf8FromWide(path.native()); }
 
+std::FILE* OpenUtf8File(const std::string& utf8, const char* mode) {
+  return ::_wfopen(WideFromUtf8(utf8).c_str(), WideFromUtf8(mode).c_str());
+}
+
 #else
 
 std::filesystem::path PathFromUtf8(const std::string& utf8) { return utf8; }
 std::string Utf8FromPath(const std::filesystem::path& path) { return path.native(); }
+
+std::FILE* OpenUtf8File(const std::string& utf8, const char* mode) {
+  return std::fopen(utf8.c_str(), mode);
+}
 
 #endif
 

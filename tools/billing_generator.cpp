@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "decode/format.h"
+#include "files/utf8_path.h"
 #include "tools/seeded_random.h"
 
 namespace kavu::gen {
@@ -529,7 +530,7 @@ std::vector<uint8_t> GenerateBillingBytes(const GenerationRequest& request, Gene
 bool WriteBillingFile(const std::string& path, const GenerationRequest& request,
                       GenerationStats& stats, std::string& error, std::optional<TimeGap> time_gap) {
   const bool to_stdout = path == "-";
-  std::FILE* file = to_stdout ? stdout : std::fopen(path.c_str(), "wb");
+  std::FILE* file = to_stdout ? stdout : OpenUtf8File(path, "wb");
   if (file == nullptr) {
     error = "cannot create " + path + ": " + std::strerror(errno);
     return false;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/program_arguments.h"
 #include "tools/billing_generator.h"
 #include "tools/gen_options.h"
 
@@ -42,8 +43,10 @@ bool PrintUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  kavu::SetUpStandardStreams();
+  kavu::Utf8Arguments arguments(argc, argv);
   std::string error;
-  std::optional<GenOptions> options = ParseGenOptions(argc, argv, error);
+  std::optional<GenOptions> options = ParseGenOptions(arguments.argc(), arguments.argv(), error);
   if (!options) {
     std::fprintf(stderr, "kavu-gen: %s\n%s", error.c_str(), kGenUsage);
     return 2;

@@ -13,7 +13,8 @@ namespace kavu::fixture {
 PrintOptionStates Fields(std::initializer_list<int> slots) {
   PrintOptionStates states{};
   states.fill(CheckState::kUnchecked);
-  for (int s : slots) states[static_cast<size_t>(s)] = CheckState::kChecked;
+  // at(): a slot past the boxes is the test's own fault, thrown rather than written past them.
+  for (int s : slots) states.at(static_cast<size_t>(s)) = CheckState::kChecked;
   return states;
 }
 

@@ -64,7 +64,7 @@ std::vector<PrintOptionStates> Selections() {
   all.fill(CheckState::kChecked);
   std::vector<PrintOptionStates> selections{
       Fields({}), all, DefaultPrintOptionStates(), Fields({0}), Fields({0, 7}), Fields({5, 19})};
-  for (int s = 0; s < slot::kCount; ++s) selections.push_back(Fields({s}));
+  for (int s = 0; s < kPrintOptionCount; ++s) selections.push_back(Fields({s}));
   return selections;
 }
 

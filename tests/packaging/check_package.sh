@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Checks the Debian package that scripts/package makes: its control fields and file list, its
-# kavu-cli on the sample file (extracted into a temporary root), the desktop entry and the
-# AppStream metadata (validators, and what they point at), the manual pages (rendered with
-# warnings as failures, an entry for every option of --help), the bash completion (loaded from
-# the package by bash-completion's own loader, then asked for completions) and lintian; then
+# kavu-cli on the sample file (extracted into a temporary root) and the shipped sample, the
+# programs' hardening (hardening-check), the desktop entry and the AppStream metadata
+# (validators, what they point at, the same release facts as the changelog and the About tab),
+# no placeholder web address, the manual pages (rendered with warnings as failures, an entry
+# with a heading of its own for every option of --help), the bash completion (loaded from the
+# package by bash-completion's own loader, then asked for completions), lintian (no hardening
+# tag even with -I --pedantic), and the same bytes from a second scripts/package run; then
 # python3-kavu, made beside it: its control fields, its files, import kavu from them, lintian.
 # Prints one line per check; exit status 1 when one fails.
 #
@@ -14,8 +17,10 @@ cd "$(dirname "$0")/../.."
 if [ $# -gt 0 ]; then
   deb=$(realpath "$1")
   scripts/setup --packaging
+  made_here=
 else
   deb=$(scripts/package)
+  made_here=1
 fi
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -38,7 +43,7 @@ check_control_fields() {
     "$(basename "$deb")"
   check "Depends (from dpkg-shlibdeps) names the C library and Qt Widgets" \
     grep -q 'libc6 .*libqt6widgets6' <<<"$(dpkg-deb -f "$deb" Depends)"
-  for field in Maintainer Homepage Description; do
+  for field in Maintainer Description; do
     check "control field $field" test -n "$(dpkg-deb -f "$deb" "$field")"
   done
 }
@@ -54,7 +59,8 @@ check_file_list() {
     usr/share/icons/hicolor/{48x48,128x128,256x256}/apps/$app_id.png \
     usr/share/man/man1/{kavu,kavu-cli,kavu-gen}.1.gz \
     usr/share/bash-completion/completions/kavu-cli \
-    usr/share/doc/kavu/copyright usr/share/doc/kavu/changelog.gz; do
+    usr/share/doc/kavu/copyright usr/share/doc/kavu/changelog.gz usr/share/doc/kavu/README.md.gz \
+    usr/share/doc/kavu/examples/IA.ICAMA usr/share/doc/kavu/examples/IA.ICAMA.txt; do
     check "dpkg-deb -c lists $path" grep -qxF "./$path" <<<"$listed"
   done
   check "the copyright file holds the MIT licence of LICENSE" \
@@ -69,12 +75,46 @@ generates_sample() {
   "$root/usr/bin/kavu-gen" --records 40 --seed 1 | cmp -s - samples/IA.ICAMA
 }
 
+# The packaged kavu-cli on the packaged sample gives the packaged expected output.
+extracts_shipped_sample() {
+  local examples=$root/usr/share/doc/kavu/examples
+  "$root/usr/bin/kavu-cli" extract "$examples/IA.ICAMA" 2>/dev/null | cmp -s - "$examples/IA.ICAMA.txt"
+}
+
 check_programs() {
   same "kavu-cli --version is the package's version" "kavu-cli $(dpkg-deb -f "$deb" Version)" \
     "$("$root/usr/bin/kavu-cli" --version)"
   check "the packaged kavu-cli extracts samples/IA.ICAMA to samples/IA.ICAMA.txt byte for byte" \
     extracts_sample
   check "the packaged kavu-gen writes samples/IA.ICAMA again" generates_sample
+  check "the packaged kavu-cli on the packaged sample gives the packaged expected output" \
+    extracts_shipped_sample
+}
+
+# The programs are built with Debian's hardening flags: hardening-check finds each protection
+# in each program. Debian 12's C start files carry no IBT/SHSTK property, so no program of it
+# gets one and hardening-check's control-flow test cannot pass; -fcf-protection shows in the
+# endbr64 instructions at the functions' entries instead.
+check_hardening() {
+  local program report
+  for program in kavu kavu-cli kavu-gen; do
+    report=$(hardening-check --nocfprotection "$root/usr/bin/$program" 2>&1) || true
+    check "hardening-check $program: PIE, stack protector, FORTIFY, RELRO, BIND_NOW" \
+      hardening-check --quiet --nocfprotection "$root/usr/bin/$program"
+    check "$program: -fcf-protection (endbr64 at function entries)" \
+      grep -q endbr64 <<<"$(objdump -d --no-show-raw-insn "$root/usr/bin/$program")"
+    printf '      %s\n' "${report//$'\n'/$'\n'      }"
+  done
+}
+
+# No file or field of the package names a placeholder web host (example.org and the like) as
+# if it were real; the distributor's address (a build setting) is the only one that may.
+check_no_placeholder_host() {
+  local maintainer placeholders
+  maintainer=$(dpkg-deb -f "$deb" Maintainer | sed 's/.*<\(.*\)>.*/\1/')
+  placeholders=$({ dpkg-deb -f "$deb"; grep -raoh "[A-Za-z0-9.@<-]*example\.\(org\|com\|net\)[^ \"<>]*" "$root"; } |
+    grep -F -v "$maintainer" | grep "example\.\(org\|com\|net\)" | sort -u | paste -sd ' ') || true
+  same "no placeholder web address in the package (the distributor's own aside)" "" "$placeholders"
 }
 
 # The value of KEY in the desktop entry.
@@ -105,6 +145,26 @@ check_metainfo() {
   same "the changelog's newest entry is the package's version" \
     "kavu ($(dpkg-deb -f "$deb" Version))" \
     "$(zcat "$root/usr/share/doc/kavu/changelog.gz" | head -1 | cut -d' ' -f1,2)"
+  local date changelog_date program tab
+  date=$(grep -o '<release version="[^"]*" date="[^"]*"' "$metainfo" | head -1 | cut -d'"' -f4)
+  changelog_date=$(zcat "$root/usr/share/doc/kavu/changelog.gz" | sed -n 's/^ -- .*>  //p' | head -1)
+  same "the metadata's release date is the changelog's newest" "$date" \
+    "$(date -u -d "$changelog_date" +%F)"
+  check "the About tab of the packaged window shows the same release date" \
+    grep -qaF "$(LC_ALL=C date -u -d "$date" '+%d %b %Y')" "$root/usr/bin/kavu"
+  for program in "$root"/usr/bin/*; do
+    check "the metadata provides $(basename "$program")" \
+      grep -qF "<binary>$(basename "$program")</binary>" "$metainfo"
+  done
+  local metainfo_text description_text
+  metainfo_text=$(tr -s ' \n' ' ' <"$metainfo")
+  description_text=$(dpkg-deb -f "$deb" Description | tr -s ' \n' ' ')
+  for tab in "CDR Extractor" Analyser About Traffic; do
+    check "the metadata names the $tab tab" grep -qF "$tab" <<<"$metainfo_text"
+    check "the package description names the $tab tab" grep -qF "$tab" <<<"$description_text"
+  done
+  same "the metadata's summary is the package's" "$(dpkg-deb -f "$deb" Description | head -1)" \
+    "$(sed -n 's:.*<summary>\(.*\)</summary>.*:\1:p' "$metainfo")"
 }
 
 # The sub-commands that kavu-cli's --help names, one a line.
@@ -112,6 +172,13 @@ help_commands() { "$root/usr/bin/kavu-cli" --help | sed -nE 's/^(usage:)? +kavu-
 
 # The options that PROGRAM's --help names, one a line.
 help_options() { "$root/usr/bin/$1" --help | grep -oE '(^|[ [(|])--?[a-z][a-z-]*' | tr -d ' [(|' | sort -u; }
+
+# The options of kavu-cli's --help synopsis with their argument, one a line: "-o OUT",
+# "--on-invalid continue|stop", "--bucket 1m|5m|15m|1h|1d", ...
+help_synopsis_options() {
+  "$root/usr/bin/kavu-cli" --help | sed -n '/^ *$/q;p' | grep -oE '\[--?[a-z][a-z-]* [^]]+\]' |
+    tr -d '[]' | sort -u
+}
 
 check_manual_pages() {
   local page warnings text command option
@@ -125,6 +192,12 @@ check_manual_pages() {
   for command in $(help_commands); do
     check "kavu-cli(1) has an entry for the command $command of --help" grep -qE "^ +$command$" <<<"$text"
   done
+  # Each option with its argument starts a line of its own, at the entries' indent (an entry
+  # without its .TP runs its heading into the text of the entry before it).
+  while read -r option; do
+    check "kavu-cli(1): '$option' heads an entry of its own" \
+      grep -qE -- "^ {7}${option//|/\\|}( |$)" <<<"$text"
+  done < <(help_synopsis_options)
   for page in kavu-cli kavu-gen; do
     text=$(MANWIDTH=200 man -l "$root/usr/share/man/man1/$page.1.gz" 2>/dev/null)
     for option in $(help_options "$page"); do
@@ -190,13 +263,28 @@ check_completion() {
 
 # check_lintian [DEB]: lintian finds no error and no warning in DEB (default: kavu's).
 check_lintian() {
-  local report package=${1:-$deb}
+  local report hardening package=${1:-$deb}
+  hardening=$(lintian -I --pedantic "$package" 2>/dev/null | grep 'hardening-' || true)
+  same "lintian -I --pedantic: no hardening tag in $(basename "$package")" "" "$hardening"
   if report=$(lintian --fail-on error,warning "$package" 2> >(grep -v 'with root privileges' >&2)); then
     pass "lintian: no error, no warning in $(basename "$package")"
   else
     fail "lintian $(basename "$package")"
   fi
   [ -z "$report" ] || printf '      %s\n' "${report//$'\n'/$'\n'      }"
+}
+
+# check_reproducible: scripts/package, run again, gives the same bytes, in both packages.
+check_reproducible() {
+  local made package
+  mkdir "$root/first"
+  cp "$(dirname "$deb")"/*.deb "$root/first/"
+  touch samples/IA.ICAMA.txt  # an installed file newer than in the first package
+  made=$(dirname "$(scripts/package 2>/dev/null)")
+  for package in "$root"/first/*.deb; do
+    check "a second scripts/package run gives the same bytes of $(basename "$package") (SOURCE_DATE_EPOCH from the commit)" \
+      cmp -s "$package" "$made/$(basename "$package")"
+  done
 }
 
 # The second package of the same CPack run: the Python module, imported from its files.
@@ -226,12 +314,15 @@ check_python_package() {
 check_control_fields
 check_file_list
 check_programs
+check_hardening
+check_no_placeholder_host
 check_desktop_entry
 check_metainfo
 check_manual_pages
 check_completion
 check_lintian
 check_python_package
+[ -z "$made_here" ] || check_reproducible
 
 if [ "$failures" -gt 0 ]; then
   echo "package checks: $failures failed" >&2

@@ -8,8 +8,10 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "files/utf8_path.h"
+#include "tests/win32/window_driver.h"
 #include "tests/win32/window_fixture.h"
 #include "tools/billing_generator.h"
 #include "ui/form/frm_kavu_form.h"
@@ -26,31 +28,14 @@ constexpr DWORD kLook = 20;  // ms between looks for a window that is to appear
 
 struct Search {
   DWORD process;
-  HWND owner;
   HWND found;
 };
-
-std::wstring ClassOf(HWND window) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  return name;
-}
 
 BOOL CALLBACK FindMainWindow(HWND window, LPARAM address) {
   auto* search = reinterpret_cast<Search*>(address);
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
-  if (process == search->process && ClassOf(window) == L"KavuMainWindow" && IsWindowVisible(window)) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-BOOL CALLBACK FindBox(HWND window, LPARAM address) {
-  auto* search = reinterpret_cast<Search*>(address);
-  if (ClassOf(window) == L"#32770" && GetWindow(window, GW_OWNER) == search->owner &&
-      IsWindowVisible(window)) {
+  if (process == search->process && ClassName(window) == "KavuMainWindow" && IsWindowVisible(window)) {
     search->found = window;
     return FALSE;
   }
@@ -81,7 +66,7 @@ class KavuExe {
     EXPECT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                WideFromUtf8(folder).c_str(), &startup, &process_));
     window_ = WaitFor([this] {
-      Search search{process_.dwProcessId, nullptr, nullptr};
+      Search search{process_.dwProcessId, nullptr};
       EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
       return search.found;
     });
@@ -108,11 +93,7 @@ class KavuExe {
 
   // The message box the program shows next; null when none appears before the deadline.
   HWND WaitForBox() const {
-    return WaitFor([this] {
-      Search search{0, window_, nullptr};
-      EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-      return search.found;
-    });
+    return WaitFor([this] { return ShownMessageBox(window_); });
   }
 
   // The program's exit code once it has ended; -1 when it does not end by the deadline.
@@ -138,12 +119,6 @@ class KavuExe {
   HWND window_ = nullptr;
 };
 
-std::string BoxText(HWND box) {
-  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    if (ClassOf(child) == L"Static" && GetWindowTextLengthW(child) > 0) return WindowText(child);
-  return {};
-}
-
 TEST(KavuExe, ExtractsAsKavuCliAndEndsWhenClosed) {
   InputFolder work;
   const std::string folder = work.MakeFolder("in");
@@ -159,8 +134,10 @@ TEST(KavuExe, ExtractsAsKavuCliAndEndsWhenClosed) {
   PostMessageW(program.Control("cmdGO"), BM_CLICK, 0, 0);
   HWND summary = program.WaitForBox();
   ASSERT_NE(summary, nullptr);
-  EXPECT_EQ(WindowText(summary), "Extraction Completed");
-  EXPECT_EQ(BoxText(summary), "120 Records Have Been Written from 1 File");
+  const ShownBox shown = ReadBox(summary);
+  EXPECT_EQ(shown.title, "Extraction Completed");
+  EXPECT_EQ(shown.text, "120 Records Have Been Written from 1 File");
+  EXPECT_EQ(shown.buttons, std::vector<int>{IDOK});
   PostMessageW(summary, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   EXPECT_EQ(ReadBytes(output), CliOutput(work, "1,2,3,4,5,6,7,8,11", {input}));
   PostMessageW(program.window(), WM_CLOSE, 0, 0);

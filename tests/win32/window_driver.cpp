@@ -17,12 +17,6 @@ namespace {
 constexpr UINT kBoxLookInterval = 10;  // ms between looks for a message box on the screen
 WindowDriver* g_driver = nullptr;      // the timer's callback has no context of its own
 
-std::string ClassName(HWND window) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  return Utf8FromWide(name);
-}
-
 std::string IconName(HICON icon) {
   if (icon == nullptr) return "";
   const std::pair<LPCWSTR, const char*> known[] = {
@@ -30,6 +24,14 @@ std::string IconName(HICON icon) {
   for (const auto& [id, name] : known)
     if (LoadIconW(nullptr, id) == icon) return name;
   return "other";
+}
+
+}  // namespace
+
+std::string ClassName(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return Utf8FromWide(name);
 }
 
 ShownBox ReadBox(HWND box) {
@@ -51,6 +53,8 @@ ShownBox ReadBox(HWND box) {
   return shown;
 }
 
+namespace {
+
 struct BoxSearch {
   HWND owner;
   HWND found;
@@ -67,6 +71,13 @@ BOOL CALLBACK FindBox(HWND window, LPARAM search_address) {
 }
 
 }  // namespace
+
+HWND ShownMessageBox(HWND owner) {
+  BoxSearch search{owner, nullptr};
+  EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 
 WindowDriver::WindowDriver(const std::string& start_folder, std::vector<Volume> volumes) {
   window_ = std::make_unique<FrmKavu>(ScriptedDesktop(start_folder, std::move(volumes)));
@@ -110,9 +121,7 @@ Desktop WindowDriver::ScriptedDesktop(const std::string& start_folder, std::vect
 
 void CALLBACK WindowDriver::AnswerBoxes(HWND, UINT, UINT_PTR, DWORD) {
   if (g_driver == nullptr) return;
-  BoxSearch search{g_driver->window_->hwnd(), nullptr};
-  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&search));
-  if (search.found != nullptr) g_driver->AnswerBox(search.found);
+  if (HWND box = ShownMessageBox(g_driver->window_->hwnd())) g_driver->AnswerBox(box);
 }
 
 void WindowDriver::AnswerBox(HWND box) {

@@ -25,8 +25,17 @@ struct ShownBox {
   std::string title;
   std::string text;
   std::vector<int> buttons;  // IDOK, IDYES, IDNO, ... in the box's order
-  std::string icon;          // "information", "critical", "question" or "" for none found
+  // "information", "critical", "question" or "" for none found (the system's icons are
+  // known in the box's own process only)
+  std::string icon;
 };
+
+// The class name of a window ("Button", "#32770", ...).
+std::string ClassName(HWND window);
+// The visible message box that owner has on the screen, of any process; null when none.
+HWND ShownMessageBox(HWND owner);
+// The title, text, buttons and icon of a message box.
+ShownBox ReadBox(HWND box);
 
 class WindowDriver {
  public:

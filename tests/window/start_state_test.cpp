@@ -180,8 +180,7 @@ class StartStateTest : public QObject {
     QTest::newRow("description")
         << "Label23"
         << "Call Data Extractor From the binary data file copied from EWSD Switch";
-    QTest::newRow("release") << "Label3"
-                             << "30 Sep 2008";
+    QTest::newRow("release") << "Label3" << KAVU_RELEASE_DATE_TEXT;
     QTest::newRow("title") << "Label13"
                            << "  KAVU";
     QTest::newRow("link") << "lblUpdate"

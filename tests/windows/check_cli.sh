@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # kavu-cli.exe as a Windows user runs it, through Wine: the sample's output byte for byte on
-# standard output (lines in CR LF, not CR CR LF) and in a file, non-ASCII names of files and
-# folders, the Windows spellings of an input as the output (refused, the input untouched),
-# writes that fail, and Ctrl-C (Wine turns SIGINT into the console's Ctrl-C event).
+# standard output (lines in CR LF, not CR CR LF) and in a file, the other streams' lines in LF,
+# non-ASCII names of files and folders (kavu-gen.exe's too), the Windows spellings of an input
+# as the output (refused, the input untouched), writes that fail, Ctrl-C (Wine turns SIGINT
+# into the console's Ctrl-C event), and unattended runs from a batch file whose standard input
+# is NUL, a file or a pipe (--on-invalid answers the question).
 #   check_cli.sh EMULATOR... KAVU_CLI_EXE KAVU_GEN_EXE SAMPLES_DIR
 # The C: drive is the one of $WINEPREFIX (default ~/.wine), which must be the emulator's.
 set -uo pipefail
@@ -63,6 +65,59 @@ for spelling in "$dir\\IA.ICAMA" "$(echo "$dir" | tr 'A-Z\\' 'a-z/' | sed 's,/di
     "$work/messages.txt"
   check "input untouched after $spelling" cmp -s "$work/dir/IA.ICAMA" "$samples/IA.ICAMA"
 done
+
+# The streams other than the extraction's lines end their lines in LF, as on Linux.
+has_no_cr() { ! grep -q $'\r' "$1"; }
+for command in "analyse $(z_path "$samples/IA.ICAMA")" "traffic $(z_path "$samples/IA.ICAMA")" \
+  --help --version "extract --format jsonl $(z_path "$samples/IA.ICAMA")"; do
+  # shellcheck disable=SC2086  # the command's words
+  "${run[@]}" $command >"$work/stream.txt" 2>"$work/messages.txt"
+  check "$command: standard output's lines end in LF" has_no_cr "$work/stream.txt"
+done
+check "messages on standard error end in LF" has_no_cr "$work/messages.txt"
+check "messages on standard error: the summary" grep -q "^Extraction Completed: " "$work/messages.txt"
+
+# kavu-gen.exe names its files as kavu-cli.exe does: a Turkish name in a folder with Turkish
+# and German letters and a space; standard output carries the bytes unchanged.
+gen_folder="$work/Ölçüm ğışİ Größe"
+mkdir "$gen_folder"
+"${emulator[@]}" "$gen" --records 40 --seed 1 -o "$(c_path "$gen_folder/İstanbul_çağrı.ICAMA")"
+check "kavu-gen: a non-ASCII name in a non-ASCII folder" \
+  cmp -s "$gen_folder/İstanbul_çağrı.ICAMA" "$samples/IA.ICAMA"
+"${emulator[@]}" "$gen" --records 40 --seed 1 -o "$(c_path "$gen_folder/yok/İ.ICAMA")" \
+  2>"$work/messages.txt"
+check "kavu-gen: a folder that is not there is named as given" \
+  grep -qF "kavu-gen: cannot create $(c_path "$gen_folder/yok/İ.ICAMA"): " "$work/messages.txt"
+"${emulator[@]}" "$gen" --records 40 --seed 1 >"$work/generated.ICAMA"
+check "kavu-gen: standard output carries the bytes unchanged" \
+  cmp -s "$work/generated.ICAMA" "$samples/IA.ICAMA"
+
+# An unattended run: a batch file starts kavu-cli.exe with standard input from NUL, from a
+# file and from a pipe, on a folder of a file that is not a billing file and the sample. No
+# console is there to ask, so --on-invalid answers (continue by default: the sample's lines);
+# what standard input holds is no answer.
+mkdir "$work/unattended"
+printf 'not a billing file\r\n' >"$work/unattended/a.txt"
+cp "$samples/IA.ICAMA" "$work/unattended/b.ICAMA"
+printf 'n\r\n' >"$work/no.txt"
+batch_cli=$(z_path "$cli")
+folder=$(c_path "$work/unattended")
+{
+  echo '@echo off'
+  echo "\"$batch_cli\" extract -o \"$(c_path "$work/stdin-device.txt")\" \"$folder\" < NUL 2> \"$(c_path "$work/stdin-device.err")\""
+  echo "\"$batch_cli\" extract -o \"$(c_path "$work/stdin-file.txt")\" \"$folder\" < \"$(c_path "$work/no.txt")\" 2> NUL"
+  echo "type \"$(c_path "$work/no.txt")\" | \"$batch_cli\" extract -o \"$(c_path "$work/stdin-pipe.txt")\" \"$folder\" 2> NUL"
+  echo "\"$batch_cli\" extract --on-invalid stop -o \"$(c_path "$work/stdin-stop.txt")\" \"$folder\" < NUL 2> NUL"
+} | sed 's/$/\r/' >"$work/unattended.bat"
+"${emulator[@]}" cmd /c "$(c_path "$work/unattended.bat")" >/dev/null 2>&1
+# (No output is named NUL.*: any such name is the NUL device.)
+for input in device file pipe; do
+  check "a batch file, standard input from ${input/device/NUL}: --on-invalid continue answers" \
+    cmp -s "$work/stdin-$input.txt" "$samples/IA.ICAMA.txt"
+done
+check "a batch file, standard input from NUL: the question answered on standard error" \
+  grep -q "Do You want to continue with other selected Files? yes" "$work/stdin-device.err"
+check "a batch file, --on-invalid stop: no line" test -f "$work/stdin-stop.txt" -a ! -s "$work/stdin-stop.txt"
 
 "${emulator[@]}" "$gen" --bytes 64M --seed 5 -o "$(c_path "$work/large.ICAMA")"
 "${run[@]}" extract -f all -o "$work/large.txt" "$work/large.ICAMA" 2>/dev/null

@@ -2,14 +2,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
-// shellapi.h after windows.h, whose types it uses.
-#include <fcntl.h>
+// io.h's _get_osfhandle gives the console handle behind a C stream.
 #include <io.h>
-#include <shellapi.h>
-
-#include <cstdio>
-
-#include "files/utf8_path.h"
 #else
 #include <unistd.h>
 #endif
@@ -18,27 +12,15 @@ namespace kavu {
 
 #ifdef _WIN32
 
-std::vector<std::string> Utf8Arguments(int, char**) {
-  int count = 0;
-  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-  std::vector<std::string> arguments;
-  for (int i = 0; i < count; ++i) arguments.push_back(Utf8FromWide(wide[i]));
-  ::LocalFree(wide);
-  return arguments;
+// A console answers GetConsoleMode; the NUL device, a file and a pipe do not (whereas
+// _isatty is true for any character device, NUL included).
+bool IsTerminal(std::FILE* stream) {
+  const intptr_t handle = ::_get_osfhandle(_fileno(stream));
+  DWORD mode = 0;
+  return handle != -1 && ::GetConsoleMode(reinterpret_cast<HANDLE>(handle), &mode) != 0;
 }
-
-void SetUpStandardStreams() {
-  _setmode(_fileno(stdout), _O_BINARY);
-  ::SetConsoleOutputCP(CP_UTF8);
-}
-
-bool IsTerminal(std::FILE* stream) { return ::_isatty(_fileno(stream)) != 0; }
 
 #else
-
-std::vector<std::string> Utf8Arguments(int argc, char** argv) { return {argv, argv + argc}; }
-
-void SetUpStandardStreams() {}
 
 bool IsTerminal(std::FILE* stream) { return ::isatty(fileno(stream)) == 1; }
 

@@ -1,22 +1,14 @@
-// What kavu-cli sets up where Linux and Windows differ: its arguments as UTF-8 strings, and
-// standard streams that carry bytes unchanged.
+// Where kavu-cli's console differs between Linux and Windows: whether a standard stream is a
+// terminal, where progress and questions go. (Its arguments and standard streams are set up
+// by files/program_arguments.h.)
 #pragma once
 
 #include <cstdio>
-#include <string>
-#include <vector>
 
 namespace kavu {
 
-// The program's arguments, argv[0] first, in UTF-8. On Windows they are read as wide strings
-// (GetCommandLineW), so that any name works; on Linux they are argv's bytes as they came.
-std::vector<std::string> Utf8Arguments(int argc, char** argv);
-
-// On Windows: standard output in binary mode (a line ends in CR LF, never CR CR LF) and the
-// console showing UTF-8, so that non-ASCII names in messages read right. Nothing on Linux.
-void SetUpStandardStreams();
-
-// Whether the stream is a terminal (a console on Windows), where progress and questions go.
+// Whether the stream is a terminal: on Windows a console, and not the NUL device, a file or a
+// pipe, so that an unattended run's questions are answered by --on-invalid.
 bool IsTerminal(std::FILE* stream);
 
 }  // namespace kavu

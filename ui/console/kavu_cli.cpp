@@ -9,6 +9,7 @@
 #include "analyse/report_cells.h"
 #include "analyse/traffic_ending.h"
 #include "analyse/traffic_scan.h"
+#include "files/program_arguments.h"
 #include "extract/parallel_decoder.h"
 #include "program/program.h"
 #include "program/version.h"
@@ -105,13 +106,9 @@ int RunTraffic(const CliOptions& options) {
 // Runs the command argv names and returns its exit status.
 int RunCommandLine(int argc, char** argv) {
   SetUpStandardStreams();
-  std::vector<std::string> arguments = Utf8Arguments(argc, argv);
-  std::vector<char*> utf8_argv;
-  for (std::string& argument : arguments) utf8_argv.push_back(argument.data());
-  utf8_argv.push_back(nullptr);
+  Utf8Arguments arguments(argc, argv);
   std::string error;
-  std::optional<CliOptions> options =
-      ParseCliOptions(static_cast<int>(arguments.size()), utf8_argv.data(), error);
+  std::optional<CliOptions> options = ParseCliOptions(arguments.argc(), arguments.argv(), error);
   if (!options) {
     std::fprintf(stderr, "kavu-cli: %s\n%s", error.c_str(), CliUsage().c_str());
     return kExitUsage;

@@ -217,7 +217,7 @@ constexpr auto kForm = std::to_array<Control>({
     FactValue("Label23", "Call Data Extractor From the binary data file copied from EWSD Switch",
               4, kDescriptionHeight),
     FactCaption("Label2", "Date of Release", 5),
-    FactValue("Label3", "30 Sep 2008", 5),
+    FactValue("Label3", KAVU_RELEASE_DATE_TEXT, 5),  // cmake/KavuRelease.cmake
     WithFont(Coloured(Plain("lblUpdate", Kind::kLink, "Click Here to Check for Updates Online",
                             kAboutPage, {2880, 5400, 3135, 255}, 0),
                       kBlueText),
