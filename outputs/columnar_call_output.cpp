@@ -73,9 +73,11 @@ int32_t DateShortcut(std::string_view date) {
 // second (as the dictionary's shortcuts) would be too large to stay in the cache, and the
 // moments of the calls come in no order: a miss a call. The table by month or by minute is
 // small; the first date of a month (time of a minute) adds the texts of all its days
-// (seconds) at once, which a block of this size mostly meets. A text's last two digits are its
-// day (second) in the group: index = group * group_size + those digits.
-constexpr int64_t kCallsForGroupCodes = kTimeShortcuts;
+// (seconds) at once: a block of eight times as many calls as a day has seconds meets nearly
+// all of them anyway (of calls spread over the day), so that the texts it adds cost nothing
+// to speak of; a smaller block keeps the shortcuts. A text's last two digits are its day
+// (second) in the group: index = group * group_size + those digits.
+constexpr int64_t kCallsForGroupCodes = 8 * int64_t{kTimeShortcuts};
 
 struct TextGroups {
   int32_t group_size;  // texts a group
