@@ -69,18 +69,54 @@ int32_t DateShortcut(std::string_view date) {
   return (year * 13 + month) * 32 + day;
 }
 
-int32_t CodeOf(CallColumn& column, std::string_view text) {
+// The code of a well-formed date or time in a block of many calls. A table by day or by
+// second (as the dictionary's shortcuts) would be too large to stay in the cache, and the
+// moments of the calls come in no order: a miss a call. The table by month or by minute is
+// small; the first date of a month (time of a minute) adds the texts of all its days
+// (seconds) at once: a block of eight times as many calls as a day has seconds meets nearly
+// all of them anyway (of calls spread over the day), so that the texts it adds cost nothing
+// to speak of; a smaller block keeps the shortcuts. A text's last two digits are its day
+// (second) in the group: index = group * group_size + those digits.
+constexpr int64_t kCallsForGroupCodes = 8 * int64_t{kTimeShortcuts};
+
+struct TextGroups {
+  int32_t group_size;  // texts a group
+  int32_t groups;
+  size_t prefix;  // the bytes before the last two digits, the same for a group
+};
+constexpr TextGroups kTimeGroups{60, 24 * 60, 6};              // "HH:MM:" SS
+constexpr TextGroups kDateGroups{32, kDateShortcuts / 32, 8};  // "20YY-MM-" DD
+
+int32_t GroupCodeOf(CallColumn& column, std::string_view text, int32_t index,
+                    const TextGroups& groups) {
+  if (column.group_codes.empty()) column.group_codes.assign(static_cast<size_t>(groups.groups), -1);
+  int32_t& first = column.group_codes[static_cast<size_t>(index / groups.group_size)];
+  if (first < 0) {
+    first = column.texts.size();
+    std::string member(text.substr(0, groups.prefix + 2));
+    for (int32_t i = 0; i < groups.group_size; ++i) {
+      member[groups.prefix] = static_cast<char>('0' + i / 10);
+      member[groups.prefix + 1] = static_cast<char>('0' + i % 10);
+      column.texts.CodeOf(member);  // new: a text of this shape only comes here
+    }
+  }
+  return first + index % groups.group_size;
+}
+
+int32_t CodeOf(CallColumn& column, std::string_view text, bool many_calls) {
   if (column.slot == slot::kTime) {
     if (const int32_t index = TimeShortcut(text); index >= 0)
-      return column.texts.CodeOf(text, index, kTimeShortcuts);
+      return many_calls ? GroupCodeOf(column, text, index, kTimeGroups)
+                        : column.texts.CodeOf(text, index, kTimeShortcuts);
   } else if (column.slot == slot::kDate) {
     if (const int32_t index = DateShortcut(text); index >= 0)
-      return column.texts.CodeOf(text, index, kDateShortcuts);
+      return many_calls ? GroupCodeOf(column, text, index, kDateGroups)
+                        : column.texts.CodeOf(text, index, kDateShortcuts);
   }
   return column.texts.CodeOf(text);
 }
 
-void Append(CallColumn& column, std::string_view text) {
+void Append(CallColumn& column, std::string_view text, bool many_calls) {
   switch (column.form) {
     case ColumnForm::kNumbers:
       column.numbers.push_back(text.empty() ? 0 : NumberOf(text));
@@ -91,12 +127,12 @@ void Append(CallColumn& column, std::string_view text) {
       column.ends.push_back(column.bytes.size());
       return;
     case ColumnForm::kCodes:
-      column.codes.push_back(text.empty() ? -1 : CodeOf(column, text));
+      column.codes.push_back(text.empty() ? -1 : CodeOf(column, text, many_calls));
       return;
   }
 }
 
-CallColumn ColumnOf(FieldSlot s) { return {s, FormOf(s), {}, {}, {}, {}, {}, {}}; }
+CallColumn ColumnOf(FieldSlot s) { return {s, FormOf(s), {}, {}, {}, {}, {}, {}, {}}; }
 
 }  // namespace
 
@@ -148,7 +184,9 @@ void ColumnarCallOutput::WriteCall(const CallFields& fields) {
     block_.files.push_back(file_);
     file_listed_ = true;
   }
-  for (CallColumn& column : block_.columns) Append(column, fields.PrintedText(column.slot));
+  const bool many_calls = block_calls_ >= kCallsForGroupCodes;
+  for (CallColumn& column : block_.columns)
+    Append(column, fields.PrintedText(column.slot), many_calls);
   block_.file_codes.push_back(static_cast<int32_t>(block_.files.size() - 1));
   ++calls_written_;
   if (++block_.calls == block_calls_) HandOverCalls();

@@ -45,6 +45,10 @@ struct CallColumn {
   std::vector<size_t> ends;      // kTexts: where each call's text ends in bytes (empty: none)
   std::vector<int32_t> codes;    // kCodes: the code of each call's text, or -1
   TextDictionary texts;          // kCodes: the texts the codes stand for
+  // The date's and the time's column in a large block: by month (minute of the day), the code
+  // of its day 00 (second 00), the codes of its other days (seconds) following it; -1 until a
+  // date of the month (a time of the minute) comes.
+  std::vector<int32_t> group_codes;
 };
 
 struct CallBlock {

@@ -33,21 +33,25 @@ py::array ArrayOf(std::vector<T>&& values, const py::dtype& dtype) {
                    free);
 }
 
-// A new str of text, each byte taken as a Latin-1 character: an ASCII text (digits always
-// are) is copied as it is.
+// A new str of an ASCII text, copied as it is.
+PyObject* AsciiStrOf(std::string_view text) {
+  PyObject* str = PyUnicode_New(static_cast<py::ssize_t>(text.size()), 0x7F);
+  if (str == nullptr) throw py::error_already_set();
+  std::memcpy(PyUnicode_1BYTE_DATA(str), text.data(), text.size());
+  return str;
+}
+
+// A new str of text, each byte taken as a Latin-1 character: an ASCII text is copied as it is.
 PyObject* StrOf(std::string_view text) {
-  const auto size = static_cast<py::ssize_t>(text.size());
   for (const char c : text) {
     if (static_cast<unsigned char>(c) > 0x7F) {
-      PyObject* str = PyUnicode_DecodeLatin1(text.data(), size, nullptr);
+      PyObject* str =
+          PyUnicode_DecodeLatin1(text.data(), static_cast<py::ssize_t>(text.size()), nullptr);
       if (str == nullptr) throw py::error_already_set();
       return str;
     }
   }
-  PyObject* str = PyUnicode_New(size, 0x7F);
-  if (str == nullptr) throw py::error_already_set();
-  std::memcpy(PyUnicode_1BYTE_DATA(str), text.data(), text.size());
-  return str;
+  return AsciiStrOf(text);
 }
 
 // The distinct texts of a dictionary as str.
@@ -58,7 +62,16 @@ py::list TextsOf(const TextDictionary& texts) {
   return list;
 }
 
-// Each call's text as a str of an object array; None where the call has none.
+constexpr bool TextColumnsHoldDigits() {
+  for (const FieldColumn& column : kFieldColumns)
+    if (FormOf(column.slot) == ColumnForm::kTexts && column.kind != ColumnKind::kDigits)
+      return false;
+  return true;
+}
+static_assert(TextColumnsHoldDigits(), "a column of texts is ASCII");
+
+// Each call's text as a str of an object array; None where the call has none. The texts of
+// such a column are digits and separators (ColumnKind::kDigits): ASCII, copied unlooked-at.
 py::array TextArray(const CallColumn& column) {
   const size_t calls = column.ends.size();
   py::array array(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(calls)});
@@ -70,7 +83,7 @@ py::array TextArray(const CallColumn& column) {
     if (end == begin)
       Py_INCREF(Py_None);
     else
-      text = StrOf({column.bytes.data() + begin, end - begin});
+      text = AsciiStrOf({column.bytes.data() + begin, end - begin});
     Py_XDECREF(out[i]);
     out[i] = text;
     begin = end;

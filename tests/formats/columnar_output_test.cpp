@@ -61,32 +61,80 @@ TEST(ColumnarOutput, HoldsWhatTheTextLinesOfTheSameRunPrint) {
     texts.Extract({a, b}, selection.fields);
     const std::vector<std::string> lines = LinesOf(texts.Output());
 
-    SelectedFields selected;
-    CollectSelectedFields(selection.fields, selected);
-    std::vector<CallBlock> blocks;
-    ColumnarCallOutput sink(selected, 333, [&](CallBlock&& block) { blocks.push_back(block); });
-    FreshProgram columns;
-    EXPECT_EQ(columns.core.ExtractInto(sink, selection.fields, {a, b}), ExtractStart::kRan);
-    EXPECT_EQ(columns.MessageTexts(), std::vector<std::string>{texts.LastMessage()});
+    // Small blocks, and one block of the whole run (which numbers dates and times by group).
+    for (const int64_t block_calls : {int64_t{333}, int64_t{1} << 20}) {
+      SCOPED_TRACE(block_calls);
+      SelectedFields selected;
+      CollectSelectedFields(selection.fields, selected);
+      std::vector<CallBlock> blocks;
+      ColumnarCallOutput sink(selected, block_calls,
+                              [&](CallBlock&& block) { blocks.push_back(block); });
+      FreshProgram columns;
+      EXPECT_EQ(columns.core.ExtractInto(sink, selection.fields, {a, b}), ExtractStart::kRan);
+      EXPECT_EQ(columns.MessageTexts(), std::vector<std::string>{texts.LastMessage()});
 
+      size_t call = 0;
+      for (const CallBlock& block : blocks) {
+        EXPECT_TRUE(block.calls >= 1 && block.calls <= block_calls);
+        for (size_t i = 0; i < static_cast<size_t>(block.calls); ++i, ++call) {
+          std::string line;
+          for (int c = 0; c < block.selected; ++c) {
+            if (c > 0) line += ',';
+            line += TextOf(block.columns[static_cast<size_t>(c)], i);
+          }
+          ASSERT_LT(call, lines.size());
+          EXPECT_EQ(line, lines[call]) << "call " << call;
+          EXPECT_EQ(block.files[static_cast<size_t>(block.file_codes[i])],
+                    call < calls_of_a ? a : b);
+          EXPECT_EQ(block.columns[static_cast<size_t>(block.date_column)].slot, slot::kDate);
+          EXPECT_EQ(block.columns[static_cast<size_t>(block.time_column)].slot, slot::kTime);
+        }
+      }
+      EXPECT_EQ(call, lines.size());
+      EXPECT_EQ(sink.calls_written(), static_cast<int64_t>(lines.size()));
+    }
+  }
+}
+
+// Dates and times of every shape keep their texts, in small blocks and in large ones: the
+// well-formed ones are numbered by their digits (in a large block, a month's days and a
+// minute's seconds together), the others by the dictionary.
+TEST(ColumnarOutput, KeepsEveryDateAndTimeAsItCame) {
+  const struct {
+    const char* date;
+    const char* time;
+  } calls[] = {
+      {"2024-01-02", "10:00:00"}, {"2024-01-31", "10:00:59"}, {"2024-01-02", "10:00:59"},
+      {"2024-02-30", "23:59:59"}, {"1999-01-01", "25:00:00"}, {"2024-13-01", "10:0:00"},
+      {"2099-12-00", "00:00:00"}, {"2024-01-2", "10:00:00"},  {"2024-01-31", "09:59:59"},
+  };
+  SelectedFields selected;
+  CollectSelectedFields(Fields({1, 2}), selected);
+  for (const int64_t block_calls : {int64_t{4}, int64_t{1} << 20}) {
+    SCOPED_TRACE(block_calls);
+    std::vector<CallBlock> blocks;
+    ColumnarCallOutput sink(selected, block_calls,
+                            [&](CallBlock&& block) { blocks.push_back(block); });
+    ASSERT_TRUE(sink.Open(""));
+    sink.StartFile("x", 100);
+    for (const auto& call : calls) {
+      CallFields fields;
+      fields.SetText(slot::kDate, call.date);
+      fields.SetText(slot::kTime, call.time);
+      sink.WriteCall(fields);
+    }
+    EXPECT_TRUE(sink.Close());
     size_t call = 0;
     for (const CallBlock& block : blocks) {
-      EXPECT_TRUE(block.calls >= 1 && block.calls <= 333);
       for (size_t i = 0; i < static_cast<size_t>(block.calls); ++i, ++call) {
-        std::string line;
-        for (int c = 0; c < block.selected; ++c) {
-          if (c > 0) line += ',';
-          line += TextOf(block.columns[static_cast<size_t>(c)], i);
-        }
-        ASSERT_LT(call, lines.size());
-        EXPECT_EQ(line, lines[call]) << "call " << call;
-        EXPECT_EQ(block.files[static_cast<size_t>(block.file_codes[i])], call < calls_of_a ? a : b);
-        EXPECT_EQ(block.columns[static_cast<size_t>(block.date_column)].slot, slot::kDate);
-        EXPECT_EQ(block.columns[static_cast<size_t>(block.time_column)].slot, slot::kTime);
+        ASSERT_LT(call, std::size(calls));
+        EXPECT_EQ(TextOf(block.columns[static_cast<size_t>(block.date_column)], i),
+                  calls[call].date);
+        EXPECT_EQ(TextOf(block.columns[static_cast<size_t>(block.time_column)], i),
+                  calls[call].time);
       }
     }
-    EXPECT_EQ(call, lines.size());
-    EXPECT_EQ(sink.calls_written(), static_cast<int64_t>(lines.size()));
+    EXPECT_EQ(call, std::size(calls));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/utf8_path.h"
+#include "ui/chart/traffic_texts.h"
 #include "ui/form/form_lookup.h"
 #include "ui/form/frm_kavu_form.h"
 #include "ui/win32/png_writer.h"
@@ -64,36 +65,6 @@ std::optional<std::string> AskSaveName(HWND owner) {
   dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
   if (!GetSaveFileNameW(&dialog)) return std::nullopt;
   return Utf8FromWide(name.data());
-}
-
-// Three short lines: the first empty bucket, the end of the gap (its time alone when on the
-// same day) with the count of buckets, and the time without a call.
-std::string GapText(const TrafficGap& gap, TrafficBucket bucket) {
-  const std::string start = FormatMinute(gap.start), end = FormatMinute(gap.end);
-  const bool same_day = start.substr(0, 10) == end.substr(0, 10);
-  return start + "\n  to " + (same_day ? end.substr(11) : end) + " (" +
-         std::to_string(gap.empty_buckets) + " x " + std::string(BucketName(bucket)) +
-         ")\n  no call for " + FormatLength(gap.quiet_to - gap.quiet_from);
-}
-
-// What ended a scan before the end of its file, or "" when it read the whole file.
-std::string EndingText(const TrafficReport& report) {
-  const std::string at = std::to_string(report.stopped_at);
-  switch (report.ending) {
-    case TrafficEnding::kComplete:
-      return {};
-    case TrafficEnding::kCannotOpen:
-      return "Cannot open the input file";
-    case TrafficEnding::kDamagedFraming:
-      return "Damaged framing after file position " + at + ": counted up to there";
-    case TrafficEnding::kRejectedRecord:
-      return "The record at file position " + at + " does not decode: counted up to there";
-    case TrafficEnding::kTooManyBuckets:
-      return "Too many buckets at file position " + at;
-    case TrafficEnding::kReadFailed:
-      return "The file could not be read after file position " + at + ": counted up to there";
-  }
-  return {};
 }
 
 // Lets the window's messages through while a scan runs; stops once the page is gone (a
@@ -268,21 +239,10 @@ void TrafficPage::Draw() {
 }
 
 void TrafficPage::Show(const TrafficReport& report) {
-  if (report.ending == TrafficEnding::kCannotOpen) {
-    SetSummary(EndingText(report));
-    return;
-  }
+  SetSummary(chart::TrafficSummary(report));
+  if (report.ending == TrafficEnding::kCannotOpen) return;
   chart_->SetReport(report);
-  for (const TrafficGap& gap : report.gaps) AddGapEntry(GapText(gap, report.bucket));
-  if (report.gaps.empty()) AddGapEntry(report.counts.empty() ? "No call" : "None");
-  if (report.longest_quiet)
-    AddGapEntry("Longest without a call:\n  " + FormatLength(report.longest_quiet->seconds()) +
-                " from\n  " + FormatSecond(report.longest_quiet->from));
-  std::string summary = std::to_string(report.calls) + " calls in buckets of " +
-                        std::string(BucketName(report.bucket)) + ", " +
-                        std::to_string(report.untimed + report.impossible_time) + " without a time";
-  if (const std::string ending = EndingText(report); !ending.empty()) summary += ". " + ending;
-  SetSummary(summary);
+  for (const std::string& entry : chart::GapListEntries(report)) AddGapEntry(entry);
   EnableWindow(cmd_save_, !report.counts.empty());
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include "ui/chart/traffic_texts.h"
 #include "ui/form/frm_kavu_form.h"
 #include "ui/window/control_look.h"
 #include "ui/window/file_name_encoding.h"
@@ -20,36 +21,6 @@ std::optional<QString> AskSaveName(QWidget* parent) {
                                                     "traffic.png", "PNG pictures (*.png)");
   if (name.isEmpty()) return std::nullopt;
   return name;
-}
-
-// Three short lines: the first empty bucket, the end of the gap (its time alone when on the
-// same day) with the count of buckets, and the time without a call.
-QString GapText(const TrafficGap& gap, TrafficBucket bucket) {
-  const std::string start = FormatMinute(gap.start), end = FormatMinute(gap.end);
-  const bool same_day = start.substr(0, 10) == end.substr(0, 10);
-  return Text(start) + "\n  to " + Text(same_day ? end.substr(11) : end) + " (" +
-         QString::number(gap.empty_buckets) + " x " + Text(std::string(BucketName(bucket))) +
-         ")\n  no call for " + Text(FormatLength(gap.quiet_to - gap.quiet_from));
-}
-
-// What ended a scan before the end of its file, or "" when it read the whole file.
-QString EndingText(const TrafficReport& report) {
-  const QString at = QString::number(report.stopped_at);
-  switch (report.ending) {
-    case TrafficEnding::kComplete:
-      return {};
-    case TrafficEnding::kCannotOpen:
-      return "Cannot open the input file";
-    case TrafficEnding::kDamagedFraming:
-      return "Damaged framing after file position " + at + ": counted up to there";
-    case TrafficEnding::kRejectedRecord:
-      return "The record at file position " + at + " does not decode: counted up to there";
-    case TrafficEnding::kTooManyBuckets:
-      return "Too many buckets at file position " + at;
-    case TrafficEnding::kReadFailed:
-      return "The file could not be read after file position " + at + ": counted up to there";
-  }
-  return {};
 }
 
 }  // namespace
@@ -121,23 +92,10 @@ void TrafficPage::Draw() {
 }
 
 void TrafficPage::Show(const TrafficReport& report) {
-  if (report.ending == TrafficEnding::kCannotOpen) {
-    lbl_summary_->setText(EndingText(report));
-    return;
-  }
+  lbl_summary_->setText(Text(chart::TrafficSummary(report)));
+  if (report.ending == TrafficEnding::kCannotOpen) return;
   chart_->SetReport(report);
-  for (const TrafficGap& gap : report.gaps) lst_gaps_->addItem(GapText(gap, report.bucket));
-  if (report.gaps.empty()) lst_gaps_->addItem(report.counts.empty() ? "No call" : "None");
-  if (report.longest_quiet)
-    lst_gaps_->addItem("Longest without a call:\n  " +
-                       QString(report.longest_quiet_exact ? "" : "at least ") +
-                       Text(FormatLength(report.longest_quiet->seconds())) + " from\n  " +
-                       Text(FormatSecond(report.longest_quiet->from)));
-  QString summary = QString::number(report.calls) + " calls in buckets of " +
-                    Text(std::string(BucketName(report.bucket))) + ", " +
-                    QString::number(report.untimed + report.impossible_time) + " without a time";
-  if (const QString ending = EndingText(report); !ending.isEmpty()) summary += ". " + ending;
-  lbl_summary_->setText(summary);
+  for (const std::string& entry : chart::GapListEntries(report)) lst_gaps_->addItem(Text(entry));
   cmd_save_->setEnabled(!report.counts.empty());
 }
 
