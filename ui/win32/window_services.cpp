@@ -44,13 +44,6 @@ void SetBarPosition(HWND bar, int value) {
 
 }  // namespace
 
-void FrameLimitedRepaint::Changed(HWND control) {
-  const Clock::time_point now = Clock::now();
-  if (now - last_paint_ < frame_) return;  // painted at the next pump
-  UpdateWindow(control);
-  last_paint_ = now;
-}
-
 std::chrono::steady_clock::duration DisplayFrame(HWND window) {
   HDC dc = GetDC(window);
   const int hertz = GetDeviceCaps(dc, VREFRESH);
@@ -87,13 +80,12 @@ int WindowServices::GetProgressMax(ProgressBar bar) {
 
 void WindowServices::SetProgressValue(ProgressBar bar, double value) {
   HWND control = Bar(bar);
-  SetBarPosition(control, static_cast<int>(std::lround(value)));
-  BarRepaint(bar).Changed(control);
+  BarRepaint(bar).Apply(control,
+                        [&] { SetBarPosition(control, static_cast<int>(std::lround(value))); });
 }
 
 void WindowServices::SetStatusText(std::string_view text) {
-  controls_.status->SetFullText(text);
-  status_repaint_.Changed(controls_.status->label());
+  status_repaint_.Apply(controls_.status->label(), [&] { controls_.status->SetFullText(text); });
 }
 
 void WindowServices::SetReportText(int cell, std::string_view text) {

@@ -24,14 +24,31 @@ struct ServiceControls {
   std::array<HWND, kReportCellCount> report{};   // lblRpt(0..9)
 };
 
-// Paints a control's new state at once unless it was painted within the last frame of the
-// display; then the paint waits for the next message pump, so that a run that sets a value a
-// hundred times a file is not slowed by painting, and what the user sees is the same.
+// Shows a control's new value without repainting it more often than the display can show.
+// A change made a frame or more after the control's last repaint is painted at once; a change
+// within the frame is painted at the next message pump, so that a run that sets a value a
+// hundred times a file is not slowed by painting, and what the user sees is the same. Only
+// the control itself is marked for repainting: never its page or the window.
 class FrameLimitedRepaint {
  public:
   using Clock = std::chrono::steady_clock;
   explicit FrameLimitedRepaint(Clock::duration frame) : frame_(frame) {}
-  void Changed(HWND control);
+
+  // Applies change (it sets control's new value) and shows it: at once, or when the control
+  // was painted within the last frame, at the next message pump. Some controls paint
+  // themselves as they change (a static control its new text, a progress bar its new
+  // position); with redrawing off they only take the new value.
+  template <typename Change>
+  void Apply(HWND control, Change change) {
+    SendMessageW(control, WM_SETREDRAW, FALSE, 0);
+    change();
+    SendMessageW(control, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(control, nullptr, TRUE);
+    const Clock::time_point now = Clock::now();
+    if (now - last_paint_ < frame_) return;  // painted at the next pump
+    UpdateWindow(control);
+    last_paint_ = now;
+  }
 
  private:
   Clock::duration frame_;
