@@ -99,7 +99,7 @@ void RegisterWindowClass(WNDPROC procedure) {
 }  // namespace
 
 FrmKavu::FrmKavu(Desktop desktop) : desktop_(std::move(desktop)) {
-  RegisterWindowClass(WindowProc);
+  RegisterWindowClass(OwnedWindowProc<FrmKavu>);
   INITCOMMONCONTROLSEX classes{sizeof classes, ICC_TAB_CLASSES | ICC_PROGRESS_CLASS |
                                                     ICC_STANDARD_CLASSES | ICC_LINK_CLASS |
                                                     ICC_BAR_CLASSES};
@@ -293,18 +293,6 @@ bool FrmKavu::HandleKey(const MSG& message) {
 }
 
 void FrmKavu::Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
-
-// The window's object is named at its creation and known by its handle from then on.
-LRESULT CALLBACK FrmKavu::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* created = static_cast<FrmKavu*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    created->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto* window = reinterpret_cast<FrmKavu*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (window == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
-  return window->HandleMessage(message, wparam, lparam);
-}
 
 LRESULT FrmKavu::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {

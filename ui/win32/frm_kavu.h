@@ -17,6 +17,7 @@
 #include "ui/win32/file_list.h"
 #include "ui/win32/folder_list.h"
 #include "ui/win32/form_controls.h"
+#include "ui/win32/owned_window.h"
 #include "ui/win32/status_line.h"
 #include "ui/win32/traffic_page.h"
 #include "ui/win32/window_services.h"
@@ -49,7 +50,8 @@ class FrmKavu {
   void PumpMessages();
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  template <typename Owner>
+  friend LRESULT CALLBACK OwnedWindowProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   bool HandleKey(const MSG& message);
 

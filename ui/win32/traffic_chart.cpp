@@ -43,7 +43,7 @@ HFONT AtDesignDpi(HFONT font, int dpi) {
 }  // namespace
 
 TrafficChart::TrafficChart(HWND parent, int control_id) {
-  RegisterChartClass(WindowProc);
+  RegisterChartClass(OwnedWindowProc<TrafficChart>);
   CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent,
                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(control_id)),
                   GetModuleHandleW(nullptr), this);
@@ -215,18 +215,6 @@ void TrafficChart::Paint() {
   DeleteObject(buffer);
   DeleteDC(dc);
   EndPaint(hwnd_, &paint);
-}
-
-LRESULT CALLBACK TrafficChart::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* created = reinterpret_cast<TrafficChart*>(
-        reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
-    created->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto* chart = reinterpret_cast<TrafficChart*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!chart) return DefWindowProcW(hwnd, message, wparam, lparam);
-  return chart->HandleMessage(message, wparam, lparam);
 }
 
 LRESULT TrafficChart::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -12,6 +12,7 @@
 
 #include "analyse/traffic_scan.h"
 #include "ui/chart/traffic_chart_layout.h"
+#include "ui/win32/owned_window.h"
 
 namespace kavu::win32 {
 
@@ -46,7 +47,8 @@ class TrafficChart {
   void Resized();
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  template <typename Owner>
+  friend LRESULT CALLBACK OwnedWindowProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void Paint();
   // The chart is laid out in pixels of 96 dots per inch, Scale() display pixels each.

@@ -86,7 +86,7 @@ void PumpMessages(const std::shared_ptr<bool>& alive) {
 TrafficPage::TrafficPage(HWND parent, const RECT& page_box, POINT tab_origin,
                          FileNameSource file_name)
     : tab_origin_(tab_origin), file_name_(std::move(file_name)), choose_save_name_(AskSaveName) {
-  RegisterPageClass(WindowProc);
+  RegisterPageClass(OwnedWindowProc<TrafficPage>);
   CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"", WS_CHILD | WS_CLIPCHILDREN, page_box.left,
                   page_box.top, page_box.right - page_box.left, page_box.bottom - page_box.top,
                   parent, nullptr, GetModuleHandleW(nullptr), this);
@@ -296,18 +296,6 @@ void TrafficPage::DrawGapEntry(const DRAWITEMSTRUCT& item) const {
   DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &box,
             DT_WORDBREAK | DT_NOPREFIX);
   if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
-}
-
-LRESULT CALLBACK TrafficPage::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* created = reinterpret_cast<TrafficPage*>(
-        reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
-    created->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto* page = reinterpret_cast<TrafficPage*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!page) return DefWindowProcW(hwnd, message, wparam, lparam);
-  return page->HandleMessage(message, wparam, lparam);
 }
 
 LRESULT TrafficPage::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {

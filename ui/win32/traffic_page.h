@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ui/form/control.h"
+#include "ui/win32/owned_window.h"
 #include "ui/win32/traffic_chart.h"
 
 namespace kavu::win32 {
@@ -66,7 +67,8 @@ class TrafficPage {
   const TrafficChart& chart() const { return *chart_; }
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  template <typename Owner>
+  friend LRESULT CALLBACK OwnedWindowProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
   void CreateControls();
