@@ -17,6 +17,7 @@
 
 #include "files/utf8_path.h"
 #include "tests/fixtures/billing_bytes.h"
+#include "tests/fixtures/calls_with_a_gap.h"
 
 namespace kavu::win32 {
 namespace {
@@ -24,23 +25,6 @@ namespace {
 using namespace fixture;
 
 constexpr UINT kRunDuringScan = WM_APP + 1;  // the host runs its pending action
-
-Bytes CallAt(uint8_t hour, uint8_t minute, uint32_t duration) {
-  return RecordBuilder()
-      .Owner("123")
-      .Add(DateTimeDuration(24, 3, 4, hour, minute, 0, duration))
-      .Add(CalledNumber("987"));
-}
-
-// Three calls between 08:00 and 09:00, one at 09:30, none from then until 13:45, and two more
-// by 14:05: at one-minute buckets a gap from 09:31 to 13:45.
-Bytes CallsWithAGap() {
-  FileBuilder file;
-  for (const Bytes& call : {CallAt(8, 10, 30), CallAt(8, 10, 60), CallAt(8, 20, 10),
-                            CallAt(9, 30, 5), CallAt(13, 45, 7), CallAt(14, 5, 8)})
-    file.Filler().Record(call);
-  return file.bytes();
-}
 
 // A top-level window that hosts the page, as the main window does, and holds the name that
 // stands for the Analyser's name field.

@@ -12,6 +12,7 @@
 #include <QToolTip>
 
 #include "tests/fixtures/billing_bytes.h"
+#include "tests/fixtures/calls_with_a_gap.h"
 #include "tests/window/window_harness.h"
 
 namespace kavu::window::test {
@@ -19,23 +20,6 @@ namespace kavu::window::test {
 using namespace fixture;
 
 namespace {
-
-Bytes CallAt(uint8_t hour, uint8_t minute, uint32_t duration) {
-  return RecordBuilder()
-      .Owner("123")
-      .Add(DateTimeDuration(24, 3, 4, hour, minute, 0, duration))
-      .Add(CalledNumber("987"));
-}
-
-// Three calls between 08:00 and 09:00, one at 09:30, none from then until 13:45, and two more
-// by 14:05: at one-minute buckets a gap from 09:31 to 13:45.
-Bytes CallsWithAGap() {
-  FileBuilder file;
-  for (const Bytes& call : {CallAt(8, 10, 30), CallAt(8, 10, 60), CallAt(8, 20, 10),
-                            CallAt(9, 30, 5), CallAt(13, 45, 7), CallAt(14, 5, 8)})
-    file.Filler().Record(call);
-  return file.bytes();
-}
 
 // The columns of a saved chart, read back: the value axis (the longest black column) and the
 // bars (runs of columns in the bar colour, each as tall as its tallest column).
