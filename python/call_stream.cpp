@@ -26,7 +26,7 @@ void CallStream::Run(StreamRequest request) {
     SelectedFields selected;
     CollectSelectedFields(request.fields, selected);
     ColumnarCallOutput sink(selected, request.block_calls,
-                            [this](CallBlock&& block) { Push(std::move(block), true); });
+                            [this](CallPart&& part) { Push(std::move(part), true); });
     sink_ = &sink;
     if (request.inputs.files.empty() && !request.inputs.empty_folders.empty())
       ShowEmptyFolders(services_, request.inputs, request.recursive);
@@ -43,13 +43,13 @@ void CallStream::Run(StreamRequest request) {
   changed_.notify_all();
 }
 
-void CallStream::Push(StreamEvent&& event, bool is_block) {
+void CallStream::Push(StreamEvent&& event, bool is_part) {
   std::unique_lock lock(mutex_);
-  if (is_block)
-    changed_.wait(lock, [this] { return cancelled_ || waiting_blocks_ < kWaitingBlocks; });
+  if (is_part)
+    changed_.wait(lock, [this] { return cancelled_ || waiting_parts_ < kWaitingParts; });
   if (cancelled_) return;
   events_.push_back(std::move(event));
-  if (is_block) ++waiting_blocks_;
+  if (is_part) ++waiting_parts_;
   changed_.notify_all();
 }
 
@@ -60,7 +60,7 @@ CallStream::Wait CallStream::Next(std::chrono::milliseconds wait, StreamEvent& e
   if (events_.empty()) return Wait::kEnd;
   event = std::move(events_.front());
   events_.pop_front();
-  if (std::holds_alternative<CallBlock>(event)) --waiting_blocks_;
+  if (std::holds_alternative<CallPart>(event)) --waiting_parts_;
   changed_.notify_all();
   return Wait::kEvent;
 }
@@ -70,7 +70,7 @@ void CallStream::Cancel() {
   std::lock_guard lock(mutex_);
   cancelled_ = true;
   events_.clear();
-  waiting_blocks_ = 0;
+  waiting_parts_ = 0;
   changed_.notify_all();
 }
 
