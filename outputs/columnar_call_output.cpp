@@ -98,6 +98,11 @@ int32_t GroupCodeOf(TextDictionary& dictionary, std::vector<int32_t>& group_code
 
 CallColumn ColumnOf(FieldSlot s) { return {s, FormOf(s), {}, {}, {}, {}, 0}; }
 
+void AppendNumber(CallColumn& column, std::string_view text) {
+  column.numbers.push_back(text.empty() ? 0 : NumberOf(text));
+  column.empty.push_back(text.empty() ? 1 : 0);
+}
+
 }  // namespace
 
 ColumnarCallOutput::ColumnarCallOutput(const SelectedFields& selected, int64_t block_calls,
@@ -153,6 +158,7 @@ void ColumnarCallOutput::StartPart() {
 }
 
 void ColumnarCallOutput::StartFile(const std::string& path, int64_t) {
+  TakeBatchCalls();  // those of the file before
   file_ = path;
   file_listed_ = false;
 }
@@ -177,8 +183,7 @@ void ColumnarCallOutput::Append(size_t i, std::string_view text) {
   CallColumn& column = part_.columns[i];
   switch (column.form) {
     case ColumnForm::kNumbers:
-      column.numbers.push_back(text.empty() ? 0 : NumberOf(text));
-      column.empty.push_back(text.empty() ? 1 : 0);
+      AppendNumber(column, text);
       return;
     case ColumnForm::kTexts:
       column.texts.Append(text);
@@ -189,19 +194,118 @@ void ColumnarCallOutput::Append(size_t i, std::string_view text) {
   }
 }
 
+ColumnarBatchCalls::ColumnarBatchCalls(const std::vector<FieldSlot>& slots) {
+  for (const FieldSlot s : slots) columns_.push_back(ColumnOf(s));
+}
+
+void ColumnarBatchCalls::Clear() {
+  for (CallColumn& column : columns_) {
+    column.numbers.clear();
+    column.empty.clear();
+    column.texts.bytes.clear();
+    column.texts.ends.clear();
+  }
+  calls_ = 0;
+}
+
+void ColumnarBatchCalls::Add(const CallFields& fields) {
+  for (CallColumn& column : columns_) {
+    const std::string_view text = fields.PrintedText(column.slot);
+    if (column.form == ColumnForm::kNumbers)
+      AppendNumber(column, text);
+    else
+      column.texts.Append(text);
+  }
+  ++calls_;
+}
+
 void ColumnarCallOutput::WriteCall(const CallFields& fields) {
+  TakeBatchCalls();  // the calls before this one first
+  for (size_t i = 0; i < part_.columns.size(); ++i)
+    Append(i, fields.PrintedText(column_slots_[i]));
+  ++calls_written_;
+  EndCalls(1);
+}
+
+std::unique_ptr<BatchCalls> ColumnarCallOutput::MakeBatchCalls() const {
+  return std::make_unique<ColumnarBatchCalls>(column_slots_);
+}
+
+void ColumnarCallOutput::WriteBatchCall(const BatchCalls& calls, size_t i, int64_t serial) {
+  const auto* batch = static_cast<const ColumnarBatchCalls*>(&calls);
+  if (batch != pending_.batch || i != pending_.first + pending_.count) {
+    TakeBatchCalls();
+    pending_ = {batch, i, 0, serial};
+  }
+  ++pending_.count;
+  ++calls_written_;
+}
+
+void ColumnarCallOutput::EndBatchCalls() { TakeBatchCalls(); }
+
+// Column by column, each a run of copies from the batch, in pieces that end where a part or
+// the block is full.
+void ColumnarCallOutput::TakeBatchCalls() {
+  while (pending_.count > 0) {
+    const auto calls = static_cast<size_t>(std::min<int64_t>(
+        {static_cast<int64_t>(pending_.count), part_calls_ - part_.calls,
+         block_calls_ - block_calls_so_far_}));
+    for (size_t i = 0; i < part_.columns.size(); ++i)
+      AppendBatchCalls(i, pending_.batch->columns()[i], pending_.first, calls);
+    pending_.first += calls;
+    pending_.count -= calls;
+    pending_.serial += static_cast<int64_t>(calls);
+    EndCalls(static_cast<int64_t>(calls));
+  }
+  pending_.batch = nullptr;
+}
+
+void ColumnarCallOutput::AppendBatchCalls(size_t i, const CallColumn& from, size_t first,
+                                          size_t calls) {
+  CallColumn& to = part_.columns[i];
+  const auto at = [](size_t k) { return static_cast<ptrdiff_t>(k); };
+  switch (to.form) {
+    case ColumnForm::kNumbers:
+      if (to.slot == slot::kSerialNumber) {  // the one slot the workers left empty
+        for (size_t k = 0; k < calls; ++k)
+          to.numbers.push_back(pending_.serial + static_cast<int64_t>(k));
+        to.empty.insert(to.empty.end(), calls, 0);
+      } else {
+        to.numbers.insert(to.numbers.end(), from.numbers.begin() + at(first),
+                          from.numbers.begin() + at(first + calls));
+        to.empty.insert(to.empty.end(), from.empty.begin() + at(first),
+                        from.empty.begin() + at(first + calls));
+      }
+      return;
+    case ColumnForm::kTexts: {
+      const size_t begin = first == 0 ? 0 : from.texts.ends[first - 1];
+      const size_t end = from.texts.ends[first + calls - 1];
+      const size_t shift = to.texts.bytes.size() - begin;
+      to.texts.bytes.append(from.texts.bytes, begin, end - begin);
+      for (size_t k = first; k < first + calls; ++k)
+        to.texts.ends.push_back(from.texts.ends[k] + shift);
+      return;
+    }
+    case ColumnForm::kCodes:
+      for (size_t k = first; k < first + calls; ++k) {
+        const std::string_view text = from.texts[k];
+        to.codes.push_back(text.empty() ? -1 : CodeOf(i, text));
+      }
+      return;
+  }
+}
+
+void ColumnarCallOutput::EndCalls(int64_t calls) {
   if (!file_listed_) {
     part_.files.push_back(file_);
     ++block_files_;
     file_listed_ = true;
   }
-  for (size_t i = 0; i < part_.columns.size(); ++i)
-    Append(i, fields.PrintedText(column_slots_[i]));
-  part_.file_codes.push_back(block_files_ - 1);
-  ++calls_written_;
-  ++part_.calls;
-  if (++block_calls_so_far_ == block_calls_)
-    HandOverCalls();
+  part_.file_codes.insert(part_.file_codes.end(), static_cast<size_t>(calls), block_files_ - 1);
+  part_.calls += calls;
+  block_calls_so_far_ += calls;
+  if (block_calls_so_far_ == block_calls_)
+    HandOverPart(true);
   else if (part_.calls == part_calls_)
     HandOverPart(false);
 }
@@ -224,8 +328,9 @@ void ColumnarCallOutput::HandOverPart(bool ends_block) {
 }
 
 void ColumnarCallOutput::HandOverCalls() {
-  if (!open_ || block_calls_so_far_ == 0) return;
-  HandOverPart(true);
+  if (!open_) return;
+  TakeBatchCalls();
+  if (block_calls_so_far_ > 0) HandOverPart(true);
 }
 
 bool ColumnarCallOutput::Close() {

@@ -20,10 +20,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "outputs/batch_calls.h"
 #include "outputs/call_output.h"
 #include "outputs/field_columns.h"
 #include "outputs/text_dictionary.h"
@@ -71,6 +73,23 @@ struct CallColumn {
   int32_t first_code = 0;
 };
 
+// The calls of a batch as workers keep them for the columnar output: per column, a number
+// field's values as the output keeps them, any other field's texts as they are (the run
+// numbers them in the block's dictionaries: a worker's batch knows no block).
+class ColumnarBatchCalls : public BatchCalls {
+ public:
+  explicit ColumnarBatchCalls(const std::vector<FieldSlot>& slots);
+  void Clear() override;
+  void Add(const CallFields& fields) override;
+  size_t size() const override { return calls_; }
+
+  const std::vector<CallColumn>& columns() const { return columns_; }
+
+ private:
+  std::vector<CallColumn> columns_;
+  size_t calls_ = 0;
+};
+
 // Calls handed over together: a part of a block.
 struct CallPart {
   // The selected fields' columns in slot order, then the date and the time where they are not
@@ -109,6 +128,13 @@ class ColumnarCallOutput : public CallOutput {
   bool failed() const override { return false; }  // memory is all it needs
   int64_t calls_written() const override { return calls_written_; }
 
+  bool keeps_batch_calls() const override { return true; }
+  std::unique_ptr<BatchCalls> MakeBatchCalls() const override;
+  // Notes the call; the calls of a batch are copied into the columns together, as a run of
+  // consecutive ones ends: at the batch's end, before a call from slots, before a hand-over.
+  void WriteBatchCall(const BatchCalls& calls, size_t i, int64_t serial) override;
+  void EndBatchCalls() override;
+
  private:
   // What a code column keeps for the whole block: its dictionary, and for a date or time
   // column in a large block the codes of its texts by month or minute (see the .cpp).
@@ -122,6 +148,12 @@ class ColumnarCallOutput : public CallOutput {
   void HandOverPart(bool ends_block);
   int32_t CodeOf(size_t column, std::string_view text);
   void Append(size_t column, std::string_view text);
+  // Copies the batch calls noted so far into the columns.
+  void TakeBatchCalls();
+  void AppendBatchCalls(size_t column, const CallColumn& from, size_t first, size_t calls);
+  // After the columns of calls: their file, the counts, a full part or block handed over.
+  // REQUIRES: they fill the part and the block at most.
+  void EndCalls(int64_t calls);
 
   const int64_t block_calls_;
   const int64_t part_calls_;
@@ -138,6 +170,15 @@ class ColumnarCallOutput : public CallOutput {
   int32_t block_files_ = 0;   // input files the block has listed
   std::string file_;          // the input file whose calls come now
   bool file_listed_ = false;  // whether it is in the block's files yet
+  // The batch calls noted and not yet copied: calls first .. first + count - 1 of batch, the
+  // first of them numbered serial.
+  struct PendingCalls {
+    const ColumnarBatchCalls* batch = nullptr;
+    size_t first = 0;
+    size_t count = 0;
+    int64_t serial = 0;
+  };
+  PendingCalls pending_;
   bool open_ = false;
   int64_t calls_written_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "extract/parallel_decoder.h"
 #include "program/program.h"
 
 namespace kavu {
@@ -22,6 +23,7 @@ CallStream::~CallStream() {
 void CallStream::Run(StreamRequest request) {
   try {
     Program program(services_);
+    program.set_workers(DefaultWorkerCount());  // as kavu-cli without -j
     program.set_call_filter(std::move(request.filter));
     SelectedFields selected;
     CollectSelectedFields(request.fields, selected);
