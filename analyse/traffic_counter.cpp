@@ -134,6 +134,56 @@ bool TrafficCounter::Add(int64_t second, int64_t duration) {
   return true;
 }
 
+bool TrafficCounter::TakesWhole(const CallTally& tally) const {
+  if (tally.calls() == 0) return true;
+  if (Seconds(tally.bucket()) > width_) return false;
+  int64_t first = IndexOf(tally.earliest()), last = IndexOf(tally.latest());
+  if (first_ <= last_) {
+    first = std::min(first, first_);
+    last = std::max(last, last_);
+  }
+  if (!chosen_) return last - first + 1 <= kMaxGivenBars;
+  return level_ + 1 == kLevelCount || last - first + 1 <= kMaxChosenBars;
+}
+
+void TrafficCounter::AddTally(const CallTally& tally) {
+  if (tally.calls() == 0) return;
+  const int64_t first = IndexOf(tally.earliest()), last = IndexOf(tally.latest());
+  if (last_ < first_) {
+    cells_.assign(1, Cell{});
+    base_ = first_ = last_ = first;
+  }
+  CellOf(first);
+  CellOf(last);
+  first_ = std::min(first_, first);
+  last_ = std::max(last_, last);
+  const std::span<const int64_t> starts = tally.starts();
+  if (tally.has_table()) {
+    const int64_t factor = width_ / Seconds(tally.bucket());
+    const std::span<const CallTally::Cell> counted = tally.cells();
+    for (size_t i = 0; i < counted.size(); ++i) {
+      Cell& cell = cells_[static_cast<size_t>(
+          FloorDiv(tally.first_bucket() + static_cast<int64_t>(i), factor) - base_)];
+      cell.calls += counted[i].calls;
+      cell.duration += counted[i].duration;
+    }
+  } else {
+    const std::span<const uint32_t> durations = tally.durations();
+    for (size_t i = 0; i < starts.size(); ++i) {
+      Cell& cell = PlacedCellOf(starts[i]);
+      ++cell.calls;
+      cell.duration += durations[i];
+    }
+  }
+  // The starts of a file out of order fall anywhere in the reorder's ring and the cells: the
+  // memory a start will touch is asked for a few starts ahead.
+  constexpr size_t kPrefetchAhead = 8;
+  for (size_t i = 0; i < starts.size(); ++i) {
+    if (i + kPrefetchAhead < starts.size()) Prefetch(starts[i + kPrefetchAhead]);
+    reorder_.Add(starts[i], *this);
+  }
+}
+
 void TrafficCounter::Report(TrafficReport& report) {
   reorder_.Flush(*this);
   report.bucket = kTrafficBuckets[level_];

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "analyse/call_tally.h"
 #include "analyse/start_reorder.h"
 #include "analyse/traffic_scan.h"
 #include "analyse/traffic_time.h"
@@ -32,8 +33,11 @@ class TrafficCounter {
   // counts nothing, when a given bucket would need more than kMaxGivenBars buckets.
   bool Add(int64_t second, int64_t duration);
 
-  // Asks for the memory that Add(second, ...) will touch, a few calls ahead of it.
-  void Prefetch(int64_t second) { reorder_.Prefetch(second); }
+  // True when the calls of tally can be added at once: as Add of each, in file order, they
+  // would keep the bucket as it is and stay within kMaxGivenBars buckets.
+  bool TakesWhole(const CallTally& tally) const;
+  // Adds the calls of tally as Add of each in file order would. REQUIRES: TakesWhole(tally).
+  void AddTally(const CallTally& tally);
 
   // Hands on the starts still held, then fills report's bucket, counts, gaps, first and last
   // call and longest quiet time. Calls added after it are counted as before.
@@ -66,29 +70,14 @@ class TrafficCounter {
   Cell& PlacedCellOf(int64_t second) {
     return cells_[static_cast<size_t>(IndexOf(second) - base_)];
   }
-  static int64_t FloorDiv(int64_t a, int64_t b) {  // rounds towards minus infinity
-    return a / b - (a % b != 0 && (a < 0) != (b < 0));
-  }
-  // The bucket that second falls in: FloorDiv by width_, each width a constant, so that the
-  // division of every call becomes a multiplication.
-  int64_t IndexOf(int64_t second) const {
-    switch (kTrafficBuckets[level_]) {
-      case TrafficBucket::k1Minute:
-        return FloorDiv(second, Seconds(TrafficBucket::k1Minute));
-      case TrafficBucket::k5Minutes:
-        return FloorDiv(second, Seconds(TrafficBucket::k5Minutes));
-      case TrafficBucket::k15Minutes:
-        return FloorDiv(second, Seconds(TrafficBucket::k15Minutes));
-      case TrafficBucket::k1Hour:
-        return FloorDiv(second, Seconds(TrafficBucket::k1Hour));
-      case TrafficBucket::k1Day:
-        break;
-    }
-    return FloorDiv(second, Seconds(TrafficBucket::k1Day));
-  }
+  int64_t IndexOf(int64_t second) const { return BucketOf(second, kTrafficBuckets[level_]); }
 
   int64_t Span() const { return last_ - first_ + 1; }
   Cell& CellOf(int64_t index);
+  void Prefetch(int64_t second) {
+    reorder_.Prefetch(second);
+    __builtin_prefetch(&PlacedCellOf(second));
+  }
   void CoarsenToFit();
 
   bool chosen_;
