@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -61,12 +62,26 @@ class TrafficCounter {
 
     void Place(int64_t second);
     void Consider(int64_t from, int64_t to);
+    void TakeOrdered(int64_t second);
+    void TakeLate(int64_t second);
   };
   static void Merge(Cell& into, const Cell& later);
 
-  // The StartReorder's hand-over: starts in time order, and starts too late for it.
-  void Ordered(int64_t second);
-  void Late(int64_t second);
+  // The StartReorder's hand-over: starts in time order, and starts too late for it. They
+  // are noted as they come (kHandedNotes at most) and taken into the cells a cell after the
+  // other (TakeHanded), each cell's in the order they came, so that starts out of order do
+  // not cost a cache miss each.
+  void Ordered(int64_t second) { Note(2 * second); }
+  void Late(int64_t second) { Note(2 * second + 1); }
+  void Note(int64_t handed) {
+    handed_[handed_count_] = handed;
+    if (++handed_count_ == kHandedNotes) TakeHanded();
+  }
+  void TakeHanded();
+  static void Take(Cell& cell, int64_t handed) {
+    const int64_t second = handed >> 1;
+    return (handed & 1) != 0 ? cell.TakeLate(second) : cell.TakeOrdered(second);
+  }
   Cell& PlacedCellOf(int64_t second) {
     return cells_[static_cast<size_t>(IndexOf(second) - base_)];
   }
@@ -74,10 +89,6 @@ class TrafficCounter {
 
   int64_t Span() const { return last_ - first_ + 1; }
   Cell& CellOf(int64_t index);
-  void Prefetch(int64_t second) {
-    reorder_.Prefetch(second);
-    __builtin_prefetch(&PlacedCellOf(second));
-  }
   void CoarsenToFit();
 
   bool chosen_;
@@ -87,6 +98,13 @@ class TrafficCounter {
   int64_t base_ = 0;               // the bucket index of cells_[0]
   int64_t first_ = 0, last_ = -1;  // the bucket indices that hold calls, both included
   StartReorder reorder_;
+  static constexpr size_t kHandedNotes = size_t{1} << 14;
+  std::unique_ptr<int64_t[]> handed_{new int64_t[kHandedNotes]};  // 2 * second, + 1 when late
+  size_t handed_count_ = 0;
+  // TakeHanded's room: the cell of each start noted, the starts by cell, where each cell's begin.
+  std::unique_ptr<uint32_t[]> handed_cells_{new uint32_t[kHandedNotes]};
+  std::unique_ptr<int64_t[]> by_cell_{new int64_t[kHandedNotes]};
+  std::vector<uint32_t> cell_starts_;
 };
 
 }  // namespace kavu
