@@ -3,7 +3,6 @@
 
 #include <cstring>
 #include <limits>
-#include <type_traits>
 #include <utility>
 
 #include "analyse/traffic_time.h"
@@ -96,31 +95,19 @@ const char* FrameKindName(FrameKind kind) {
   return "texts";
 }
 
-template <typename T>
-py::array Pieces<T>::TakeArray(const py::dtype& dtype) {
-  // An object array must own its memory, so that it drops its references with it.
-  constexpr bool kObjects = std::is_same_v<T, PyObject*>;
-  py::array array;
-  if (pieces_.size() == 1 && !kObjects) {
-    array = ArrayOf(std::move(pieces_.front()), dtype);
-  } else {
-    // A new array of objects holds no reference yet (its items are null): it takes these over.
-    array = py::array(dtype, std::vector<py::ssize_t>{static_cast<py::ssize_t>(size_)});
-    auto* out = static_cast<T*>(array.mutable_data());
-    for (const std::vector<T>& piece : pieces_) {
-      if (!piece.empty()) std::memcpy(out, piece.data(), piece.size() * sizeof(T));
-      out += piece.size();
-    }
-  }
-  pieces_.clear();
-  size_ = 0;
-  return array;
+py::array ObjectColumn::TakeArray() {
+  // The array does not own this memory: numpy drops none of its items with it. The capsule
+  // that holds the memory drops them, whatever they are by then, when the array goes.
+  auto* owner = new std::vector<PyObject*>(std::move(refs_));
+  refs_.clear();
+  py::capsule free(owner, [](void* p) {
+    auto* refs = static_cast<std::vector<PyObject*>*>(p);
+    for (PyObject* ref : *refs) Py_XDECREF(ref);
+    delete refs;
+  });
+  return py::array(py::dtype("O"), {static_cast<py::ssize_t>(owner->size())},
+                   {sizeof(PyObject*)}, owner->data(), free);
 }
-
-template class Pieces<int64_t>;
-template class Pieces<int32_t>;
-template class Pieces<uint8_t>;
-template class Pieces<PyObject*>;
 
 void ObjectTable::Hold(PyObject* ref) {
   try {
@@ -156,65 +143,69 @@ void FrameArrays::AddMoments(const CallPart& part) {
     const std::optional<int64_t> second = CallStartSecond(kSomeDay, t);
     return second ? std::optional<int64_t>(*second - some_day) : std::nullopt;
   }, times_);
-  std::vector<int64_t> moments(static_cast<size_t>(part.calls), kNotATime);
-  for (size_t i = 0; i < moments.size(); ++i) {
+  for (size_t i = 0; i < static_cast<size_t>(part.calls); ++i) {
     const int32_t d = date.codes[i], t = time.codes[i];
-    if (d < 0 || t < 0) continue;
-    const std::optional<int64_t>& day = days_[static_cast<size_t>(d)];
-    const std::optional<int64_t>& in_day = times_[static_cast<size_t>(t)];
-    if (day && in_day) moments[i] = (*day + *in_day) * kNanosecondsPerSecond;
+    int64_t moment = kNotATime;
+    if (d >= 0 && t >= 0) {
+      const std::optional<int64_t>& day = days_[static_cast<size_t>(d)];
+      const std::optional<int64_t>& in_day = times_[static_cast<size_t>(t)];
+      if (day && in_day) moment = (*day + *in_day) * kNanosecondsPerSecond;
+    }
+    moments_.push_back(moment);
   }
-  moments_.Add(std::move(moments));
 }
 
 // A column of texts: a str a call; a code column: a str a text, which its calls share.
+// REQUIRES: room for the part's calls in to.objects.
 void FrameArrays::AddObjects(const CallColumn& from, Column& to) {
-  std::vector<PyObject*> objects;
+  std::vector<PyObject*>& objects = to.objects.refs();
   if (from.form == ColumnForm::kTexts) {
-    objects.reserve(from.texts.size());
-    try {
-      size_t begin = 0;
-      for (const size_t end : from.texts.ends) {
-        PyObject* text = Py_None;
-        if (end == begin)
-          Py_INCREF(Py_None);
-        else
-          text = AsciiStrOf({from.texts.bytes.data() + begin, end - begin});
-        objects.push_back(text);
-        begin = end;
-      }
-    } catch (...) {  // a str that could not be made: those made are dropped
-      for (PyObject* text : objects) Py_DECREF(text);
-      throw;
-    }
-  } else {
-    for (size_t i = 0; i < from.texts.size(); ++i) to.texts.Hold(AsciiStrOf(from.texts[i]));
-    objects.reserve(from.codes.size());
-    for (const int32_t code : from.codes) {
-      PyObject* text = code < 0 ? Py_None : to.texts[static_cast<size_t>(code)];
-      Py_INCREF(text);
+    size_t begin = 0;
+    for (const size_t end : from.texts.ends) {
+      PyObject* text = Py_None;
+      if (end == begin)
+        Py_INCREF(Py_None);
+      else
+        text = AsciiStrOf({from.texts.bytes.data() + begin, end - begin});
       objects.push_back(text);
+      begin = end;
     }
+    return;
   }
-  to.objects.Add(std::move(objects));
+  for (size_t i = 0; i < from.texts.size(); ++i) to.texts.Hold(AsciiStrOf(from.texts[i]));
+  for (const int32_t code : from.codes) {
+    PyObject* text = code < 0 ? Py_None : to.texts[static_cast<size_t>(code)];
+    Py_INCREF(text);
+    objects.push_back(text);
+  }
 }
 
 void FrameArrays::Add(CallPart&& part) {
   if (!started_) StartFrame(part);
+  // Room for all the calls the block will hold, about, at its first part: its arrays are
+  // filled in place.
+  const auto calls = static_cast<size_t>(part.calls);
+  const auto block_room = static_cast<size_t>(part.room);
+  const size_t room = block_room > moments_.size() ? std::max(calls, block_room - moments_.size())
+                                                   : calls;
   {
     py::gil_scoped_release released;
+    MakeRoomFor(moments_, room);
     AddMoments(part);
     for (size_t i = 0; i < columns_.size(); ++i) {
       CallColumn& from = part.columns[i];
       Column& to = columns_[i];
-      if (to.kind == FrameKind::kNumber) {
-        to.numbers.Add(std::move(from.numbers));
-        to.empty.Add(std::move(from.empty));
+      if (to.kind == FrameKind::kNumber && part.ends_block) {
+        to.numbers = std::move(from.numbers);
+        to.empty = std::move(from.empty);
       } else if (to.kind == FrameKind::kCategories) {
-        to.codes.Add(std::move(from.codes));
+        MakeRoomFor(to.codes, room);
+        to.codes.insert(to.codes.end(), from.codes.begin(), from.codes.end());
+      } else if (to.kind == FrameKind::kTexts) {
+        MakeRoomFor(to.objects.refs(), room);
       }
     }
-    file_codes_.Add(std::move(part.file_codes));
+    if (part.ends_block) file_codes_ = std::move(part.file_codes);
     for (std::string& file : part.files) files_.push_back(std::move(file));
   }
   for (size_t i = 0; i < columns_.size(); ++i) {
@@ -239,25 +230,29 @@ py::dict FrameArrays::Take() {
     const char* kind = FrameKindName(column.kind);
     switch (column.kind) {
       case FrameKind::kNumber:
-        columns.append(py::make_tuple(name, kind, column.numbers.TakeArray(py::dtype("int64")),
-                                      column.empty.TakeArray(py::dtype("bool"))));
+        columns.append(py::make_tuple(name, kind,
+                                      ArrayOf(std::move(column.numbers), py::dtype("int64")),
+                                      ArrayOf(std::move(column.empty), py::dtype("bool"))));
         break;
       case FrameKind::kTexts:
         columns.append(py::make_tuple(name, kind, column.objects.TakeArray(), py::none()));
         break;
       case FrameKind::kCategories:
-        columns.append(py::make_tuple(name, kind, column.codes.TakeArray(py::dtype("int32")),
+        columns.append(py::make_tuple(name, kind,
+                                      ArrayOf(std::move(column.codes), py::dtype("int32")),
                                       column.texts.TakeList()));
         break;
     }
   }
   arrays["columns"] = columns;
-  arrays["call_time"] = moments_.TakeArray(py::dtype("datetime64[ns]"));
+  arrays["call_time"] = ArrayOf(std::move(moments_), py::dtype("datetime64[ns]"));
   arrays["source_file"] =
-      py::make_tuple(file_codes_.TakeArray(py::dtype("int32")), PathsOf(files_));
+      py::make_tuple(ArrayOf(std::move(file_codes_), py::dtype("int32")), PathsOf(files_));
   columns_.clear();
   days_.clear();
   times_.clear();
+  moments_ = {};
+  file_codes_ = {};
   files_.clear();
   calls_ = 0;
   started_ = false;
