@@ -2,6 +2,7 @@
 order, every field selection and filter; the column types, source_file and call_time."""
 
 import datetime
+import gc
 import math
 import os
 import re
@@ -204,3 +205,17 @@ def test_the_schema_page_names_every_field_in_slot_order():
     page = (ROOT / "docs" / "schema.md").read_text(encoding="utf-8")
     rows = re.findall(r"^\| (\d+) \| `(\w+)` \|", page, flags=re.M)
     assert [(int(s), k) for s, k in rows] == list(enumerate(k for k, _ in kavu._kavu.columns("all")))
+
+
+def test_the_texts_of_a_frame_outlive_it_and_its_text_columns_can_be_written(files):
+    frame = kavu.read_calls(files["large"], fields="all")
+    expected = list(frame.called_id[:1000])
+    kept = frame.called_id.to_numpy()[:1000]  # a view of the column's own memory
+    frame.loc[0, "called_id"] = "written"
+    frame.loc[1, "date"] = None
+    copy = frame.copy()
+    del frame
+    gc.collect()
+    assert list(kept[2:]) == expected[2:]
+    assert copy.called_id[0] == "written" and copy.date[1] is None
+    assert list(copy.called_id[2:1000]) == expected[2:]
