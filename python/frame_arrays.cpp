@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <limits>
+#include <span>
 #include <utility>
 
 #include "analyse/traffic_time.h"
@@ -69,11 +70,28 @@ py::list PathsOf(const std::vector<std::string>& paths) {
   return list;
 }
 
-// The seconds of each of the new texts of a column, through part(text), after those before.
+// The nanoseconds of each of the new texts of a column, through part(text) (its seconds),
+// after those before; NaT's value where there are none.
 template <typename Part>
-void AddSeconds(const TextRun& texts, Part part, std::vector<std::optional<int64_t>>& seconds) {
-  for (size_t i = 0; i < texts.size(); ++i) seconds.push_back(part(texts[i]));
+void AddNanoseconds(const TextRun& texts, Part part, std::vector<int64_t>& nanoseconds) {
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::optional<int64_t> seconds = part(texts[i]);
+    nanoseconds.push_back(seconds ? *seconds * kNanosecondsPerSecond : kNotATime);
+  }
 }
+
+// Adds uses[i] references to objects[i] at once, for each i, and empties uses: a call's
+// reference to a shared str is counted with the others of the part, so that each str is
+// touched once a part, not once a call.
+void AddReferences(std::span<PyObject* const> objects, std::vector<int64_t>& uses) {
+  for (size_t i = 0; i < uses.size(); ++i) {
+    if (uses[i] == 0) continue;
+    Py_SET_REFCNT(objects[i], Py_REFCNT(objects[i]) + uses[i]);
+    uses[i] = 0;
+  }
+}
+
+void AddNoneReferences(int64_t uses) { Py_SET_REFCNT(Py_None, Py_REFCNT(Py_None) + uses); }
 
 }  // namespace
 
@@ -129,7 +147,7 @@ py::list ObjectTable::TakeList() {
 void FrameArrays::StartFrame(const CallPart& part) {
   for (int i = 0; i < part.selected; ++i) {
     const FieldSlot s = part.columns[static_cast<size_t>(i)].slot;
-    columns_.push_back({s, FrameKindOf(s), {}, {}, {}, {}, {}});
+    columns_.push_back({s, FrameKindOf(s), {}, {}, {}, {}, {}, {}});
   }
   started_ = true;
 }
@@ -138,8 +156,9 @@ void FrameArrays::AddMoments(const CallPart& part) {
   const CallColumn& date = part.columns[static_cast<size_t>(part.date_column)];
   const CallColumn& time = part.columns[static_cast<size_t>(part.time_column)];
   const int64_t some_day = *CallStartSecond(kSomeDay, kMidnight);
-  AddSeconds(date.texts, [](std::string_view d) { return CallStartSecond(d, kMidnight); }, days_);
-  AddSeconds(time.texts, [some_day](std::string_view t) {
+  AddNanoseconds(date.texts, [](std::string_view d) { return CallStartSecond(d, kMidnight); },
+                 days_);
+  AddNanoseconds(time.texts, [some_day](std::string_view t) {
     const std::optional<int64_t> second = CallStartSecond(kSomeDay, t);
     return second ? std::optional<int64_t>(*second - some_day) : std::nullopt;
   }, times_);
@@ -147,9 +166,9 @@ void FrameArrays::AddMoments(const CallPart& part) {
     const int32_t d = date.codes[i], t = time.codes[i];
     int64_t moment = kNotATime;
     if (d >= 0 && t >= 0) {
-      const std::optional<int64_t>& day = days_[static_cast<size_t>(d)];
-      const std::optional<int64_t>& in_day = times_[static_cast<size_t>(t)];
-      if (day && in_day) moment = (*day + *in_day) * kNanosecondsPerSecond;
+      const int64_t day = days_[static_cast<size_t>(d)];
+      const int64_t in_day = times_[static_cast<size_t>(t)];
+      if (day != kNotATime && in_day != kNotATime) moment = day + in_day;
     }
     moments_.push_back(moment);
   }
@@ -167,17 +186,26 @@ void FrameArrays::AddObjects(const CallColumn& from, Column& to) {
         Py_INCREF(Py_None);
       else
         text = AsciiStrOf({from.texts.bytes.data() + begin, end - begin});
-      objects.push_back(text);
+      objects.push_back(text);  // held at once: a str that cannot be made drops those before
       begin = end;
     }
     return;
   }
+  int64_t nones = 0;
   for (size_t i = 0; i < from.texts.size(); ++i) to.texts.Hold(AsciiStrOf(from.texts[i]));
+  to.uses.resize(to.texts.size());
+  const std::span<PyObject* const> texts = to.texts.refs();
   for (const int32_t code : from.codes) {
-    PyObject* text = code < 0 ? Py_None : to.texts[static_cast<size_t>(code)];
-    Py_INCREF(text);
-    objects.push_back(text);
+    if (code < 0) {
+      objects.push_back(Py_None);
+      ++nones;
+    } else {
+      objects.push_back(texts[static_cast<size_t>(code)]);
+      ++to.uses[static_cast<size_t>(code)];
+    }
   }
+  AddReferences(texts, to.uses);
+  AddNoneReferences(nones);
 }
 
 void FrameArrays::Add(CallPart&& part) {

@@ -68,7 +68,7 @@ class ObjectTable {
     for (PyObject* ref : refs_) Py_DECREF(ref);
   }
   size_t size() const { return refs_.size(); }
-  PyObject* operator[](size_t i) const { return refs_[i]; }
+  const std::vector<PyObject*>& refs() const { return refs_; }
   // Holds a new reference; drops it when there is no memory to hold it.
   void Hold(PyObject* ref);
   pybind11::list TakeList();
@@ -95,6 +95,7 @@ class FrameArrays {
     std::vector<uint8_t> empty;
     ObjectColumn objects;          // kTexts: each call's str, or None
     ObjectTable texts;             // kTexts of a code column, kCategories: by code, its str
+    std::vector<int64_t> uses;     // kTexts of a code column: by code, calls of the part
     std::vector<int32_t> codes;    // kCategories
   };
 
@@ -103,9 +104,9 @@ class FrameArrays {
   void AddObjects(const CallColumn& from, Column& to);
 
   std::vector<Column> columns_;
-  // The seconds of the block's dates (of its days) and times (in their day), by code.
-  std::vector<std::optional<int64_t>> days_;
-  std::vector<std::optional<int64_t>> times_;
+  // The moments of the block's dates (their midnight) and times (in their day), by code.
+  std::vector<int64_t> days_;   // in nanoseconds; NaT's value where there is none
+  std::vector<int64_t> times_;
   std::vector<int64_t> moments_;
   std::vector<int32_t> file_codes_;  // of the block's last part
   std::vector<std::string> files_;
