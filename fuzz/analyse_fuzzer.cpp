@@ -3,8 +3,8 @@
 //
 // Input: byte 0 picks the analysis bar's maximum (mostly 300, the window's) in its low bits
 // and the read-ahead size in its high bits; the rest is the billing file. For one file in
-// eight the second analysis frames the file on two threads of its own, in chunks of 1 to 64
-// bytes (ParallelFramer).
+// eight the second analysis frames the file on two threads of its own, in small chunks
+// (ParallelFramer).
 //
 // Invariants: the input file is closed after every analysis; the report is either complete
 // (record count and size in megabytes in cells 8 and 9, every cell indented) or all ten cells
@@ -84,10 +84,11 @@ void AnalyseOnce(Program& program, CheckedServices& ui, const std::string& path,
   CheckReport(ui, ReportOf(ui), size);
 }
 
-// One file in eight: chunks of 1 to 64 bytes, cutting the file's records, fillers and blocks.
+// One file in eight: chunks of 1 to 64 bytes plus a sixteenth of the file (each chunk is a
+// read: no file takes more than 16 of them), cutting the file's records, fillers and blocks.
 FramingThreads FramingOfSecondAnalysis(std::span<const uint8_t> bytes) {
-  if (bytes.size() % 8 != 0) return {0};
-  return {2, 1 + static_cast<int64_t>(bytes.empty() ? 0 : bytes.back() % 64)};
+  if (bytes.size() % 8 != 0 || bytes.empty()) return {0};
+  return {2, 1 + bytes.back() % 64 + static_cast<int64_t>(bytes.size() / kSmallChunkFetches)};
 }
 
 }  // namespace
