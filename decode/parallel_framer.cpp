@@ -314,10 +314,20 @@ ParallelFramer::Outcome ParallelFramer::FrameFrom(ScanPoint from, int64_t step_b
   asked_cv_.notify_all();
   for (int64_t number = first_chunk; number <= last_chunk_; ++number) {
     Chunk& chunk = Slot(number);
+    bool own = false;  // no thread had taken the chunk: this one reads it, and frames it alone
     {
       std::unique_lock lock(mutex_);
-      awaited_ = number;
-      done_cv_.wait(lock, [&] { return chunk.done && chunk.number == number; });
+      own = next_chunk_ == number;
+      if (own) {
+        ++next_chunk_;
+      } else {
+        awaited_ = number;
+        done_cv_.wait(lock, [&] { return chunk.done && chunk.number == number; });
+      }
+    }
+    if (own) {
+      Read(checker_, chunk, number);
+      chunk.visits.clear();
     }
     // The threads read far ahead: a file cut meanwhile ends the framing where it stands.
     const bool going_on = !chunk.read_whole || checker_.CurrentSize() < file_size_
