@@ -76,6 +76,7 @@ class ParallelFramer {
   void Work(FileReader& reader);
   void Read(FileReader& reader, Chunk& chunk, int64_t number) const;
   void FrameGuess(Chunk& chunk) const;
+  void FrameRest(Chunk& chunk, int64_t position, int64_t next_step) const;
   // The first position past `end` where a step begins: a record that reaches it reaches a
   // step. None when there are no steps.
   int64_t NextStepAfter(int64_t end) const {
