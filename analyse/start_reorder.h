@@ -9,6 +9,10 @@
 // Equal starts are held as one bit and handed on once: the time between them is 0, which
 // no quiet time depends on. Memory grows with the seconds held, up to kWindowSeconds bits
 // (2 MiB), and not with the number of calls.
+//
+// The starts of a file out of order fall anywhere in the ring, where each would cost a miss
+// of the processor's caches: a start to hold is noted first, and the notes are set in the
+// ring a page of it after the other (kNotes at a time, and whenever the ring is read).
 #pragma once
 
 #include <algorithm>
@@ -40,12 +44,6 @@ class StartReorder {
     Hold(second);
   }
 
-  // Asks the processor for the memory that Add(second) will touch, ahead of the call: the
-  // starts of a file out of order fall anywhere in the ring.
-  void Prefetch(int64_t second) {
-    if (capacity_ != 0) __builtin_prefetch(&WordOf(bits_, capacity_, second), 1);
-  }
-
   // Hands on every start still held, in time order.
   template <typename Sink>
   void Flush(Sink& sink) {
@@ -54,6 +52,8 @@ class StartReorder {
 
  private:
   static constexpr int64_t kFirstCapacity = int64_t{1} << 12;  // seconds
+  static constexpr size_t kNotes = size_t{1} << 14;
+  static constexpr int kPageBits = 15;  // a page of the ring: 4 KiB of bits
   static constexpr int64_t kNever = std::numeric_limits<int64_t>::min();
 
   uint64_t& WordOf(std::vector<uint64_t>& bits, int64_t capacity, int64_t second) {
@@ -66,6 +66,7 @@ class StartReorder {
   template <typename Sink>
   void HandOnUntil(int64_t last, Sink& sink) {
     if (held_) {
+      SetNoted();
       TakeHeld(low_, std::min(last, high_),
                [&](int64_t second) { sink.Ordered(last_handed_ = second); });
       low_ = std::max(low_, last + 1);
@@ -74,8 +75,13 @@ class StartReorder {
     frontier_ = last;
   }
   void Hold(int64_t second);
+  // Sets the bits of the starts noted, by page of the ring.
+  void SetNoted();
 
   std::vector<uint64_t> bits_;  // a ring: second s is bit s % capacity_
+  std::vector<int64_t> noted_;  // held starts whose bits are not set yet
+  std::vector<int64_t> sorted_;  // SetNoted's room
+  std::vector<uint32_t> page_counts_;
   int64_t capacity_ = 0;        // seconds the ring holds, a power of two
   bool held_ = false;           // some start is held: low_ .. high_ hold them all
   int64_t low_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace kavu {
 
@@ -56,31 +57,51 @@ void TrafficCounter::Merge(Cell& into, const Cell& later) {
   into.latest = later.latest;
 }
 
-void TrafficCounter::Ordered(int64_t second) {
-  Cell& cell = PlacedCellOf(second);
-  if (!cell.placed) return cell.Place(second);
-  cell.Consider(cell.latest, second);
-  cell.latest = second;
+void TrafficCounter::TakeHanded() {
+  const size_t count = std::exchange(handed_count_, 0);
+  bool in_cell_order = true;
+  for (size_t i = 0; i < count; ++i) {
+    handed_cells_[i] = static_cast<uint32_t>(IndexOf(handed_[i] >> 1) - base_);
+    in_cell_order = in_cell_order && (i == 0 || handed_cells_[i] >= handed_cells_[i - 1]);
+  }
+  if (in_cell_order || count < cells_.size() / 4) {  // nothing to gain from sorting them
+    for (size_t i = 0; i < count; ++i) Take(cells_[handed_cells_[i]], handed_[i]);
+    return;
+  }
+  const size_t cells = cells_.size();
+  cell_starts_.assign(cells + 1, 0);
+  for (size_t i = 0; i < count; ++i) ++cell_starts_[handed_cells_[i] + 1];
+  for (size_t cell = 1; cell <= cells; ++cell) cell_starts_[cell] += cell_starts_[cell - 1];
+  for (size_t i = 0; i < count; ++i) by_cell_[cell_starts_[handed_cells_[i]]++] = handed_[i];
+  // Each cell's begin has moved to the next one's.
+  for (size_t cell = 0, i = 0; cell < cells; ++cell) {
+    for (; i < cell_starts_[cell]; ++i) Take(cells_[cell], by_cell_[i]);
+  }
+}
+
+void TrafficCounter::Cell::TakeOrdered(int64_t second) {
+  if (!placed) return Place(second);
+  Consider(latest, second);
+  latest = second;
 }
 
 // A start before, after or outside the cell's longest quiet time leaves it the longest; one
 // inside it splits it into two times that are known, but a time the cell had that was
 // shorter than it and that the start may also have split is now known only to be shorter.
-void TrafficCounter::Late(int64_t second) {
-  Cell& cell = PlacedCellOf(second);
-  if (!cell.placed) return cell.Place(second);
-  if (second < cell.earliest) {
-    cell.Consider(second, cell.earliest);
-    cell.earliest = second;
-  } else if (second > cell.latest) {
-    cell.Consider(cell.latest, second);
-    cell.latest = second;
-  } else if (second > cell.quiet_from && second < cell.quiet_from + cell.quiet_seconds) {
-    const int64_t from = cell.quiet_from, to = cell.quiet_from + cell.quiet_seconds;
-    cell.unsure_seconds = std::max(cell.unsure_seconds, cell.quiet_seconds);
-    cell.quiet_seconds = 0;
-    cell.Consider(from, second);
-    cell.Consider(second, to);
+void TrafficCounter::Cell::TakeLate(int64_t second) {
+  if (!placed) return Place(second);
+  if (second < earliest) {
+    Consider(second, earliest);
+    earliest = second;
+  } else if (second > latest) {
+    Consider(latest, second);
+    latest = second;
+  } else if (second > quiet_from && second < quiet_from + quiet_seconds) {
+    const int64_t from = quiet_from, to = quiet_from + quiet_seconds;
+    unsure_seconds = std::max(unsure_seconds, quiet_seconds);
+    quiet_seconds = 0;
+    Consider(from, second);
+    Consider(second, to);
   }
 }
 
@@ -98,6 +119,7 @@ TrafficCounter::Cell& TrafficCounter::CellOf(int64_t index) {
 
 // Merges the cells into buckets of the next size up.
 void TrafficCounter::CoarsenToFit() {
+  TakeHanded();
   const int64_t next_width = Seconds(kTrafficBuckets[level_ + 1]);
   const int64_t factor = next_width / width_;
   const int64_t first = FloorDiv(first_, factor), last = FloorDiv(last_, factor);
@@ -134,8 +156,53 @@ bool TrafficCounter::Add(int64_t second, int64_t duration) {
   return true;
 }
 
+bool TrafficCounter::TakesWhole(const CallTally& tally) const {
+  if (tally.calls() == 0) return true;
+  if (Seconds(tally.bucket()) > width_) return false;
+  int64_t first = IndexOf(tally.earliest()), last = IndexOf(tally.latest());
+  if (first_ <= last_) {
+    first = std::min(first, first_);
+    last = std::max(last, last_);
+  }
+  if (!chosen_) return last - first + 1 <= kMaxGivenBars;
+  return level_ + 1 == kLevelCount || last - first + 1 <= kMaxChosenBars;
+}
+
+void TrafficCounter::AddTally(const CallTally& tally) {
+  if (tally.calls() == 0) return;
+  const int64_t first = IndexOf(tally.earliest()), last = IndexOf(tally.latest());
+  if (last_ < first_) {
+    cells_.assign(1, Cell{});
+    base_ = first_ = last_ = first;
+  }
+  CellOf(first);
+  CellOf(last);
+  first_ = std::min(first_, first);
+  last_ = std::max(last_, last);
+  const std::span<const int64_t> starts = tally.starts();
+  if (tally.has_table()) {
+    const int64_t factor = width_ / Seconds(tally.bucket());
+    const std::span<const CallTally::Cell> counted = tally.cells();
+    for (size_t i = 0; i < counted.size(); ++i) {
+      Cell& cell = cells_[static_cast<size_t>(
+          FloorDiv(tally.first_bucket() + static_cast<int64_t>(i), factor) - base_)];
+      cell.calls += counted[i].calls;
+      cell.duration += counted[i].duration;
+    }
+  } else {
+    const std::span<const uint32_t> durations = tally.durations();
+    for (size_t i = 0; i < starts.size(); ++i) {
+      Cell& cell = PlacedCellOf(starts[i]);
+      ++cell.calls;
+      cell.duration += durations[i];
+    }
+  }
+  for (int64_t start : starts) reorder_.Add(start, *this);
+}
+
 void TrafficCounter::Report(TrafficReport& report) {
   reorder_.Flush(*this);
+  TakeHanded();
   report.bucket = kTrafficBuckets[level_];
   report.counts.clear();
   report.gaps.clear();

@@ -14,9 +14,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "analyse/call_tally.h"
 #include "analyse/start_reorder.h"
 #include "analyse/traffic_scan.h"
 #include "analyse/traffic_time.h"
@@ -32,8 +34,11 @@ class TrafficCounter {
   // counts nothing, when a given bucket would need more than kMaxGivenBars buckets.
   bool Add(int64_t second, int64_t duration);
 
-  // Asks for the memory that Add(second, ...) will touch, a few calls ahead of it.
-  void Prefetch(int64_t second) { reorder_.Prefetch(second); }
+  // True when the calls of tally can be added at once: as Add of each, in file order, they
+  // would keep the bucket as it is and stay within kMaxGivenBars buckets.
+  bool TakesWhole(const CallTally& tally) const;
+  // Adds the calls of tally as Add of each in file order would. REQUIRES: TakesWhole(tally).
+  void AddTally(const CallTally& tally);
 
   // Hands on the starts still held, then fills report's bucket, counts, gaps, first and last
   // call and longest quiet time. Calls added after it are counted as before.
@@ -57,35 +62,30 @@ class TrafficCounter {
 
     void Place(int64_t second);
     void Consider(int64_t from, int64_t to);
+    void TakeOrdered(int64_t second);
+    void TakeLate(int64_t second);
   };
   static void Merge(Cell& into, const Cell& later);
 
-  // The StartReorder's hand-over: starts in time order, and starts too late for it.
-  void Ordered(int64_t second);
-  void Late(int64_t second);
+  // The StartReorder's hand-over: starts in time order, and starts too late for it. They
+  // are noted as they come (kHandedNotes at most) and taken into the cells a cell after the
+  // other (TakeHanded), each cell's in the order they came, so that starts out of order do
+  // not cost a cache miss each.
+  void Ordered(int64_t second) { Note(2 * second); }
+  void Late(int64_t second) { Note(2 * second + 1); }
+  void Note(int64_t handed) {
+    handed_[handed_count_] = handed;
+    if (++handed_count_ == kHandedNotes) TakeHanded();
+  }
+  void TakeHanded();
+  static void Take(Cell& cell, int64_t handed) {
+    const int64_t second = handed >> 1;
+    return (handed & 1) != 0 ? cell.TakeLate(second) : cell.TakeOrdered(second);
+  }
   Cell& PlacedCellOf(int64_t second) {
     return cells_[static_cast<size_t>(IndexOf(second) - base_)];
   }
-  static int64_t FloorDiv(int64_t a, int64_t b) {  // rounds towards minus infinity
-    return a / b - (a % b != 0 && (a < 0) != (b < 0));
-  }
-  // The bucket that second falls in: FloorDiv by width_, each width a constant, so that the
-  // division of every call becomes a multiplication.
-  int64_t IndexOf(int64_t second) const {
-    switch (kTrafficBuckets[level_]) {
-      case TrafficBucket::k1Minute:
-        return FloorDiv(second, Seconds(TrafficBucket::k1Minute));
-      case TrafficBucket::k5Minutes:
-        return FloorDiv(second, Seconds(TrafficBucket::k5Minutes));
-      case TrafficBucket::k15Minutes:
-        return FloorDiv(second, Seconds(TrafficBucket::k15Minutes));
-      case TrafficBucket::k1Hour:
-        return FloorDiv(second, Seconds(TrafficBucket::k1Hour));
-      case TrafficBucket::k1Day:
-        break;
-    }
-    return FloorDiv(second, Seconds(TrafficBucket::k1Day));
-  }
+  int64_t IndexOf(int64_t second) const { return BucketOf(second, kTrafficBuckets[level_]); }
 
   int64_t Span() const { return last_ - first_ + 1; }
   Cell& CellOf(int64_t index);
@@ -98,6 +98,13 @@ class TrafficCounter {
   int64_t base_ = 0;               // the bucket index of cells_[0]
   int64_t first_ = 0, last_ = -1;  // the bucket indices that hold calls, both included
   StartReorder reorder_;
+  static constexpr size_t kHandedNotes = size_t{1} << 14;
+  std::unique_ptr<int64_t[]> handed_{new int64_t[kHandedNotes]};  // 2 * second, + 1 when late
+  size_t handed_count_ = 0;
+  // TakeHanded's room: the cell of each start noted, the starts by cell, where each cell's begin.
+  std::unique_ptr<uint32_t[]> handed_cells_{new uint32_t[kHandedNotes]};
+  std::unique_ptr<int64_t[]> by_cell_{new int64_t[kHandedNotes]};
+  std::vector<uint32_t> cell_starts_;
 };
 
 }  // namespace kavu

@@ -1,6 +1,7 @@
 #include "analyse/traffic_scan.h"
 
 #include <algorithm>
+#include <span>
 #include <thread>
 
 #include "analyse/timed_record.h"
@@ -35,6 +36,16 @@ class ProgressSteps {
     progress_(position, file_size_);
     last_reported_ = position;
     next_ = (position / step_ + 1) * step_;
+  }
+  // Reached(record.end()) of each record in turn.
+  void ReachedBy(std::span<const TimedRecord> records) {
+    if (!progress_) return;
+    while (!records.empty() && records.back().end() >= next_) {
+      const auto reaching = std::partition_point(
+          records.begin(), records.end(), [&](const TimedRecord& r) { return r.end() < next_; });
+      Reached(reaching->end());
+      records = records.subspan(static_cast<size_t>(reaching - records.begin()) + 1);
+    }
   }
   // Where the scan ended, unless that was the last position reported.
   void Ended(int64_t position) {
@@ -71,6 +82,11 @@ class TrafficScan {
   // Counts one record. False when it ends the scan: it was rejected, widened a given bucket's
   // table too far, or was the file's last.
   bool Count(const TimedRecord& record, const DecodeOutcome& outcome);
+  // Counts the records of a batch one by one; false when one ends the scan.
+  bool CountEach(const TimedBatch& batch);
+  // Counts a whole batch at once, from what its worker counted, as CountEach would. REQUIRES:
+  // batch.whole and counter_.TakesWhole(batch.tally).
+  bool CountWhole(const TimedBatch& batch);
 
   TrafficReport& report_;
   RecordScanner& scanner_;
@@ -126,21 +142,37 @@ bool TrafficScan::Count(const TimedRecord& record, const DecodeOutcome& outcome)
   return true;
 }
 
+bool TrafficScan::CountEach(const TimedBatch& batch) {
+  for (int i = 0; i < batch.decoded; ++i)
+    if (!Count(batch.records[i], batch.rejection)) return false;
+  if (batch.decoded < batch.framed) {  // the file changed under the worker
+    scanner_.ResumeAt({position_, batch.start.records_read + batch.decoded});
+    if (!ScanOn(batch.framed - batch.decoded)) return false;
+  }
+  return true;
+}
+
+bool TrafficScan::CountWhole(const TimedBatch& batch) {
+  const CallTally& tally = batch.tally;
+  counter_.AddTally(tally);
+  report_.records += batch.decoded;
+  report_.calls += tally.calls();
+  report_.untimed += tally.untimed();
+  report_.impossible_time += tally.impossible_time();
+  const std::span<const TimedRecord> records(batch.records.get(),
+                                             static_cast<size_t>(batch.decoded));
+  position_ = records.back().end();
+  steps_.ReachedBy(records);
+  return !records.back().end_of_input;
+}
+
 bool TrafficScan::CountBatches(TrafficWorkers& workers) {
   while (const TimedBatch* batch = workers.Next()) {
     // The workers read far ahead of the count: a file cut meanwhile ends the scan where the
     // count stands, as it would have ended a scan that read only as far as it counts.
     if (!scanner_.file_still_whole()) return false;
-    constexpr int kPrefetchAhead = 8;
-    for (int i = 0; i < batch->decoded; ++i) {
-      if (i + kPrefetchAhead < batch->decoded)
-        counter_.Prefetch(batch->records[i + kPrefetchAhead].start);
-      if (!Count(batch->records[i], batch->rejection)) return false;
-    }
-    if (batch->decoded < batch->framed) {  // the file changed under the worker
-      scanner_.ResumeAt({position_, batch->start.records_read + batch->decoded});
-      if (!ScanOn(batch->framed - batch->decoded)) return false;
-    }
+    const bool whole = batch->whole && counter_.TakesWhole(batch->tally);
+    if (!(whole ? CountWhole(*batch) : CountEach(*batch))) return false;
     scanner_.ResumeAt(batch->end);
     position_ = batch->end.file_position;
   }
@@ -180,7 +212,7 @@ TrafficReport ScanTraffic(const std::string& path, std::optional<TrafficBucket> 
   TrafficScan scan(bucket, progress, report, scanner);
   bool going_on = true;
   if (workers_wanted > 0) {
-    TrafficWorkers workers(path, scanner.file_size(), workers_wanted,
+    TrafficWorkers workers(path, scanner.file_size(), bucket, workers_wanted,
                            std::max<int64_t>(1, threads.batch_bytes));
     if (workers.started()) going_on = scan.CountBatches(workers);
   }

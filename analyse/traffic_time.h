@@ -24,6 +24,30 @@ inline constexpr TrafficBucket kTrafficBuckets[] = {
 
 inline constexpr int64_t Seconds(TrafficBucket bucket) { return static_cast<int64_t>(bucket); }
 
+// a / b rounded towards minus infinity.
+inline constexpr int64_t FloorDiv(int64_t a, int64_t b) {
+  return a / b - (a % b != 0 && (a < 0) != (b < 0));
+}
+
+// The number of the bucket that second falls in, counted from the bucket that begins at 0:
+// FloorDiv by the bucket's seconds, each a constant, so that the division of every call
+// becomes a multiplication.
+inline constexpr int64_t BucketOf(int64_t second, TrafficBucket bucket) {
+  switch (bucket) {
+    case TrafficBucket::k1Minute:
+      return FloorDiv(second, Seconds(TrafficBucket::k1Minute));
+    case TrafficBucket::k5Minutes:
+      return FloorDiv(second, Seconds(TrafficBucket::k5Minutes));
+    case TrafficBucket::k15Minutes:
+      return FloorDiv(second, Seconds(TrafficBucket::k15Minutes));
+    case TrafficBucket::k1Hour:
+      return FloorDiv(second, Seconds(TrafficBucket::k1Hour));
+    case TrafficBucket::k1Day:
+      break;
+  }
+  return FloorDiv(second, Seconds(TrafficBucket::k1Day));
+}
+
 // "1m", "5m", "15m", "1h", "1d", and back; nothing for any other text.
 std::string_view BucketName(TrafficBucket bucket);
 std::optional<TrafficBucket> ParseBucketName(std::string_view name);

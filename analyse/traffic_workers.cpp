@@ -12,9 +12,10 @@ constexpr size_t kWorkerChunk = static_cast<size_t>(TrafficWorkers::kBatchBytes)
 
 }  // namespace
 
-TrafficWorkers::TrafficWorkers(const std::string& path, int64_t file_size, int workers,
+TrafficWorkers::TrafficWorkers(const std::string& path, int64_t file_size,
+                               std::optional<TrafficBucket> bucket, int workers,
                                int64_t batch_bytes)
-    : file_size_(file_size), batch_bytes_(batch_bytes) {
+    : file_size_(file_size), bucket_(bucket), batch_bytes_(batch_bytes) {
   auto framer = std::make_unique<RecordScanner>();
   if (!framer->Open(path, ReadAhead::kOn) || framer->file_size() != file_size) return;
   try {
@@ -90,6 +91,7 @@ void TrafficWorkers::Work(const std::string& path) {
     lock.unlock();
     batch.decoded = 0;
     if (readable) Decode(scanner, *fields, batch);  // else the scan decodes the batch itself
+    Tally(batch);
     lock.lock();
     decoded_[static_cast<size_t>(sequence % static_cast<int64_t>(ring_.size()))] = true;
     lock.unlock();
@@ -109,6 +111,12 @@ void TrafficWorkers::Work(const std::string& path) {
     batch.decoded = i + 1;
     if (record.kind == TimedKind::kRejected) return;
   }
+}
+
+void TrafficWorkers::Tally(TimedBatch& batch) const {
+  batch.whole = batch.decoded == batch.framed &&
+                batch.records[batch.decoded - 1].kind != TimedKind::kRejected;
+  if (batch.whole) batch.tally.Count(batch.records.get(), batch.decoded, bucket_);
 }
 
 const TimedBatch* TrafficWorkers::Next() {

@@ -1,9 +1,9 @@
 // TrafficWorkers: decode the records of one billing file ahead of a traffic scan, in batches,
 // on threads of their own. One thread frames the file into batches of consecutive records
 // (framing must go in order, and is cheap); worker threads decode each batch's dates, times
-// and durations (TimedRecord) on scanners of their own; the scan takes the batches in file
-// order and counts them on its own thread, so that the counts, the progress and the ending
-// are those of a scan that decodes every record itself.
+// and durations (TimedRecord) on scanners of their own, and count its calls (CallTally); the
+// scan takes the batches in file order and counts them on its own thread, so that the counts,
+// the progress and the ending are those of a scan that decodes every record itself.
 //
 // The framing stops where a scan of its own would stop (damage, the end of the file, a read
 // that fails): the scan goes on from the last batch's end with its own scanner and meets it
@@ -15,11 +15,14 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "analyse/call_tally.h"
 #include "analyse/timed_record.h"
+#include "analyse/traffic_time.h"
 #include "decode/record_scanner.h"
 
 namespace kavu {
@@ -37,6 +40,10 @@ struct TimedBatch {
   int decoded = 0;
   DecodeOutcome rejection;
   std::unique_ptr<TimedRecord[]> records{new TimedRecord[kMaxRecords]};
+  // The calls of the records decoded, when none was rejected and every one framed was decoded:
+  // whole is then true.
+  bool whole = false;
+  CallTally tally{kMaxRecords};
 };
 
 class TrafficWorkers {
@@ -44,11 +51,12 @@ class TrafficWorkers {
   // Input bytes a batch spans by default (its last record may end beyond).
   static constexpr int64_t kBatchBytes = int64_t{256} << 10;
 
-  // Starts on the file at path with `workers` decoding threads. file_size: the size the
-  // scan's own scanner found; when the file no longer has it, nothing is decoded (started()
-  // is false) and the scan reads the file alone. REQUIRES: workers >= 1, batch_bytes >= 1.
-  TrafficWorkers(const std::string& path, int64_t file_size, int workers,
-                 int64_t batch_bytes = kBatchBytes);
+  // Starts on the file at path with `workers` decoding threads, for a scan with the bucket
+  // given (none: chosen from the span). file_size: the size the scan's own scanner found; when
+  // the file no longer has it, nothing is decoded (started() is false) and the scan reads the
+  // file alone. REQUIRES: workers >= 1, batch_bytes >= 1.
+  TrafficWorkers(const std::string& path, int64_t file_size, std::optional<TrafficBucket> bucket,
+                 int workers, int64_t batch_bytes = kBatchBytes);
   TrafficWorkers(const TrafficWorkers&) = delete;
   TrafficWorkers& operator=(const TrafficWorkers&) = delete;
   ~TrafficWorkers();
@@ -64,12 +72,14 @@ class TrafficWorkers {
   void Work(const std::string& path);
   bool FrameBatch(RecordScanner& scanner, TimedBatch& batch, bool& last) const;
   static void Decode(RecordScanner& scanner, CallFields& fields, TimedBatch& batch);
+  void Tally(TimedBatch& batch) const;
   TimedBatch& Slot(int64_t sequence) {
     return *ring_[static_cast<size_t>(sequence % static_cast<int64_t>(ring_.size()))];
   }
   void Stop();
 
   const int64_t file_size_;
+  const std::optional<TrafficBucket> bucket_;
   const int64_t batch_bytes_;
   bool started_ = false;
   std::vector<std::unique_ptr<TimedBatch>> ring_;

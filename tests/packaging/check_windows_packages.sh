@@ -135,9 +135,10 @@ check_reproducible_zip() {
 
 check_version_resources() {
   local program resource
-  for program in kavu-cli kavu-gen; do
+  for program in "${programs[@]}"; do
     resource=$(version_resource "$work/zip/bin/$program.exe")
-    check "$program.exe: the program icon" grep -q "RT_GROUP_ICON" <<<"$resource"
+    check "$program.exe: the program icon, one icon group" \
+      test "$(grep -c "RT_GROUP_ICON" <<<"$resource")" = 1
     check "$program.exe: FILEVERSION $version" \
       grep -q "FILEVERSION ${version//./, }, 0, 0" <<<"$resource"
     check "$program.exe: FileVersion and ProductVersion $version" \

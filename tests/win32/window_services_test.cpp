@@ -1,7 +1,8 @@
 // The native window's interaction services on controls laid out as the window lays them out
-// (a page holding the status line and a progress bar): a value set many times within a frame
-// paints the control at most once per frame and never its page, the last value shows after
-// the next message pump, and a value set a frame after the last paint shows at once.
+// (a page holding the status line and a progress bar): values set many times in a row reach
+// the control at most once per frame of the display and never repaint its page; the last value
+// always arrives: at the next message pump, before a message box, at the end of a command; a
+// value set a frame after the last push shows at once.
 #include <windows.h>
 // windows.h first: the common controls' header builds on it.
 #include <commctrl.h>
@@ -20,11 +21,12 @@ namespace {
 
 constexpr wchar_t kPageClass[] = L"KavuServicesTestPage";
 
-// What was painted: the paints of each control with the value each showed, and the page's
-// own paints and erasures.
+// What was painted: the paints of each control with the value each showed, the texts set on
+// the status line, and the page's own paints and erasures.
 struct PaintLog {
   std::map<HWND, int> paints;
   std::map<HWND, std::string> shown;
+  int texts_set = 0;
   int page_paints = 0;
 };
 
@@ -51,6 +53,12 @@ LRESULT CALLBACK CountBarPaints(HWND bar, UINT message, WPARAM wparam, LPARAM lp
     g_log->shown[bar] = std::to_string(SendMessageW(bar, PBM_GETPOS, 0, 0));
   }
   return DefSubclassProc(bar, message, wparam, lparam);
+}
+
+LRESULT CALLBACK CountTextsSet(HWND label, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                               DWORD_PTR) {
+  if (message == WM_SETTEXT && g_log != nullptr) ++g_log->texts_set;
+  return DefSubclassProc(label, message, wparam, lparam);
 }
 
 void PumpMessages() {
@@ -80,6 +88,7 @@ class WindowServicesPaint : public ::testing::Test {
                            nullptr, type.hInstance, nullptr);
     SendMessageW(bar_, PBM_SETRANGE32, 0, kExtractionBarMax);
     SetWindowSubclass(bar_, CountBarPaints, 1, 0);
+    SetWindowSubclass(label_, CountTextsSet, 1, 0);
     tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP, 0, 0, 0, 0, owner_,
                             nullptr, type.hInstance, nullptr);
     status_ = StatusLine(label_, tips_);
@@ -106,46 +115,100 @@ class WindowServicesPaint : public ::testing::Test {
   PaintLog log_;
 };
 
+// The control a case sets, and the value it shows after set(value).
 struct Changed {
   const char* what;
   bool status;  // the status line, else the extraction bar
 };
 
-TEST_F(WindowServicesPaint, ValuesSetWithinAFramePaintTheControlOncePerFrame) {
-  for (const Changed& changed : {Changed{"status line", true}, Changed{"extraction bar", false}}) {
+constexpr Changed kChanged[] = {{"status line", true}, {"extraction bar", false}};
+
+class ServicesCase {
+ public:
+  ServicesCase(WindowServices& services, const Changed& changed, HWND label, HWND bar)
+      : services_(services), changed_(changed), label_(label), bar_(bar) {}
+
+  HWND control() const { return changed_.status ? label_ : bar_; }
+  std::string ValueOf(int value) const {
+    return changed_.status ? "Processing File  C:\\in\\IA" + std::to_string(value) + ".ICAMA"
+                           : std::to_string(value);
+  }
+  void Set(int value) {
+    if (changed_.status)
+      services_.SetStatusText(ValueOf(value));
+    else
+      services_.SetProgressValue(ProgressBar::kExtraction, value);
+  }
+  // What the control holds now.
+  std::string Held() const {
+    return changed_.status ? WindowText(label_) : std::to_string(SendMessageW(bar_, PBM_GETPOS, 0, 0));
+  }
+
+ private:
+  WindowServices& services_;
+  Changed changed_;
+  HWND label_, bar_;
+};
+
+TEST_F(WindowServicesPaint, ValuesSetInARowReachTheControlAtMostOncePerFrame) {
+  for (const Changed& changed : kChanged) {
     SCOPED_TRACE(changed.what);
     WindowServices services = MakeServices();
-    HWND control = changed.status ? label_ : bar_;
-    const auto value_of = [&](int value) {
-      return changed.status ? "Processing File  C:\\in\\IA" + std::to_string(value) + ".ICAMA"
-                            : std::to_string(value);
-    };
-    const auto set = [&](int value) {
-      if (changed.status)
-        services.SetStatusText(value_of(value));
-      else
-        services.SetProgressValue(ProgressBar::kExtraction, value);
-    };
+    ServicesCase values(services, changed, label_, bar_);
     log_ = PaintLog{};
     const auto frame = DisplayFrame(owner_);
     const auto start = std::chrono::steady_clock::now();
-    for (int value = 1; value <= 100; ++value) {
-      set(value);
-      EXPECT_EQ(changed.status ? WindowText(label_)
-                               : std::to_string(SendMessageW(bar_, PBM_GETPOS, 0, 0)),
-                value_of(value));
+    for (int value = 1; value <= 100; ++value) values.Set(value);
+    const int frames = static_cast<int>((std::chrono::steady_clock::now() - start) / frame);
+    EXPECT_LE(log_.paints[values.control()], 1 + frames);
+    if (changed.status) {
+      EXPECT_LE(log_.texts_set, 1 + frames);  // shortened when pushed only
     }
-    const auto frames = (std::chrono::steady_clock::now() - start) / frame;
-    EXPECT_LE(log_.paints[control], 2 + static_cast<int>(frames));
     services.PumpEvents();
-    EXPECT_EQ(log_.shown[control], value_of(100));
+    EXPECT_EQ(values.Held(), values.ValueOf(100));
+    EXPECT_EQ(log_.shown[values.control()], values.ValueOf(100));
     EXPECT_EQ(log_.page_paints, 0);  // the page under the control is never repainted
 
-    std::this_thread::sleep_for(frame);
-    const int paints = log_.paints[control];
-    set(7);
-    EXPECT_EQ(log_.paints[control], paints + 1);  // a frame later: painted at once again
-    EXPECT_EQ(log_.shown[control], value_of(7));
+    // (A sleep may end a little early: the clock says when a frame has passed.)
+    for (const auto pumped = std::chrono::steady_clock::now();
+         std::chrono::steady_clock::now() - pumped < frame;)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const int paints = log_.paints[values.control()];
+    values.Set(7);
+    EXPECT_EQ(log_.paints[values.control()], paints + 1);  // a frame later: painted at once
+    EXPECT_EQ(log_.shown[values.control()], values.ValueOf(7));
+  }
+}
+
+// The message box of a question answered No at once by the hook, with what the control held
+// when it showed.
+HHOOK g_box_hook = nullptr;
+ServicesCase* g_box_case = nullptr;
+std::string g_held_at_box;
+
+LRESULT CALLBACK AnswerTheBox(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == HCBT_ACTIVATE) {
+    g_held_at_box = g_box_case->Held();
+    PostMessageW(reinterpret_cast<HWND>(wparam), WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+  }
+  return CallNextHookEx(g_box_hook, code, wparam, lparam);
+}
+
+TEST_F(WindowServicesPaint, TheLastValueArrivesBeforeAMessageBoxAndAtTheEndOfACommand) {
+  for (const Changed& changed : kChanged) {
+    SCOPED_TRACE(changed.what);
+    WindowServices services = MakeServices();
+    ServicesCase values(services, changed, label_, bar_);
+    for (int value = 1; value <= 100; ++value) values.Set(value);
+    g_box_case = &values;
+    g_box_hook = SetWindowsHookExW(WH_CBT, AnswerTheBox, nullptr, GetCurrentThreadId());
+    EXPECT_EQ(services.ShowMessage("Stop?", MessageStyle::kYesNoQuestion, "KAVU"), Answer::kNo);
+    UnhookWindowsHookEx(g_box_hook);
+    EXPECT_EQ(g_held_at_box, values.ValueOf(100));
+
+    for (int value = 1; value <= 50; ++value) values.Set(value);
+    services.ShowPendingValues();
+    EXPECT_EQ(values.Held(), values.ValueOf(50));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/win32/file_list.h"
 
+#include <algorithm>
 #include <set>
 
 #include "files/utf8_path.h"
@@ -37,18 +38,33 @@ void FileList::Fill(const std::vector<std::string>& selected) {
   InvalidateRect(list_, nullptr, TRUE);
 }
 
+// The selection is read and set in as few messages as the list takes: under Wine every message
+// to the list (it is subclassed, for dropped files) costs a round trip to the server.
 std::vector<std::string> FileList::SelectedFileNames() const {
   std::vector<std::string> names;
-  for (size_t i = 0; i < names_.size(); ++i)
-    if (SendMessageW(list_, LB_GETSEL, i, 0) > 0) names.push_back(names_[i]);
+  const LRESULT count = SendMessageW(list_, LB_GETSELCOUNT, 0, 0);
+  if (count <= 0 || names_.empty()) return names;
+  std::vector<int> indexes(static_cast<size_t>(count));
+  indexes.resize(static_cast<size_t>(std::max<LRESULT>(
+      0, SendMessageW(list_, LB_GETSELITEMS, static_cast<WPARAM>(count),
+                      reinterpret_cast<LPARAM>(indexes.data())))));
+  std::sort(indexes.begin(), indexes.end());
+  for (const int i : indexes)
+    if (i >= 0 && static_cast<size_t>(i) < names_.size()) names.push_back(names_[static_cast<size_t>(i)]);
   return names;
 }
 
+// Each run of neighbouring entries is selected in one message.
 void FileList::Select(const std::vector<std::string>& names) {
   const std::set<std::string> chosen(names.begin(), names.end());
   SendMessageW(list_, LB_SETSEL, FALSE, -1);
-  for (size_t i = 0; i < names_.size(); ++i)
-    if (chosen.count(names_[i])) SendMessageW(list_, LB_SETSEL, TRUE, static_cast<LPARAM>(i));
+  for (size_t first = 0; first < names_.size(); ++first) {
+    if (!chosen.count(names_[first])) continue;
+    size_t last = first;
+    while (last + 1 < names_.size() && chosen.count(names_[last + 1])) ++last;
+    SendMessageW(list_, LB_SELITEMRANGEEX, first, static_cast<LPARAM>(last));
+    first = last;
+  }
 }
 
 }  // namespace kavu::win32

@@ -327,7 +327,15 @@ LRESULT FrmKavu::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcW(hwnd_, message, wparam, lparam);
 }
 
+// After a command (a run, an analysis, a question answered) the bars and the status line show
+// the values it left. (The controls' first commands come while the window is built, before
+// its services.)
 void FrmKavu::OnCommand(int id, int code, HWND control) {
+  RunCommand(id, code, control);
+  if (services_) services_->ShowPendingValues();
+}
+
+void FrmKavu::RunCommand(int id, int code, HWND control) {
   const form::Control* spec = controls_.Describe(control);
   if (spec == nullptr || id < kFirstControlId) return;
   const std::string_view name = spec->name;

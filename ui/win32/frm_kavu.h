@@ -64,6 +64,7 @@ class FrmKavu {
   void ShowFolder(const std::string& folder);
 
   void OnCommand(int id, int code, HWND control);
+  void RunCommand(int id, int code, HWND control);
   void OnNotify(const NMHDR& header);
   void OnDriveChanged();
   void OnFolderActivated();

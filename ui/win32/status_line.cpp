@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "files/utf8_path.h"
 
 namespace kavu::win32 {
@@ -61,7 +63,9 @@ void StatusLine::ShowElided() {
   SelectObject(dc, old);
   ReleaseDC(label_, dc);
   SetWindowTextW(label_, shown.c_str());
-  tip_ = shown == full ? std::wstring() : full;
+  std::wstring tip = shown == full ? std::wstring() : full;
+  if (tip == tip_) return;  // the tooltip already says it
+  tip_ = std::move(tip);
   TOOLINFOW tool{};
   tool.cbSize = sizeof tool;
   tool.hwnd = GetParent(label_);

@@ -28,20 +28,6 @@ Answer AnswerOf(int button) {
   }
 }
 
-// A progress bar drawn with visual styles glides to a new position; one set just past it and
-// back shows the value at once.
-void SetBarPosition(HWND bar, int value) {
-  const int max = static_cast<int>(SendMessageW(bar, PBM_GETRANGE, FALSE, 0));
-  if (value < max) {
-    SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(value + 1), 0);
-  } else {
-    SendMessageW(bar, PBM_SETRANGE32, 0, max + 1);
-    SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(max + 1), 0);
-    SendMessageW(bar, PBM_SETRANGE32, 0, max);
-  }
-  SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(value), 0);
-}
-
 }  // namespace
 
 std::chrono::steady_clock::duration DisplayFrame(HWND window) {
@@ -62,12 +48,12 @@ WindowServices::WindowServices(const ServiceControls& controls, std::function<vo
       end_process_(std::move(end_process)),
       pump_interval_(pump_interval),
       calls_per_clock_read_(calls_per_clock_read == 0 ? 1 : calls_per_clock_read),
-      extraction_repaint_(DisplayFrame(controls.owner)),
-      analysis_repaint_(DisplayFrame(controls.owner)),
-      status_repaint_(DisplayFrame(controls.owner)) {}
+      paced_(controls.extraction, controls.analysis, controls.status,
+             DisplayFrame(controls.owner)) {}
 
 Answer WindowServices::ShowMessage(std::string_view text, MessageStyle style,
                                    std::string_view title) {
+  paced_.Flush();
   const std::wstring wide_text = WideFromUtf8(text);
   const std::wstring wide_title = WideFromUtf8(EffectiveTitle(title));
   return AnswerOf(
@@ -79,14 +65,10 @@ int WindowServices::GetProgressMax(ProgressBar bar) {
 }
 
 void WindowServices::SetProgressValue(ProgressBar bar, double value) {
-  HWND control = Bar(bar);
-  BarRepaint(bar).Apply(control,
-                        [&] { SetBarPosition(control, static_cast<int>(std::lround(value))); });
+  paced_.SetBar(bar, static_cast<int>(std::lround(value)));
 }
 
-void WindowServices::SetStatusText(std::string_view text) {
-  status_repaint_.Apply(controls_.status->label(), [&] { controls_.status->SetFullText(text); });
-}
+void WindowServices::SetStatusText(std::string_view text) { paced_.SetStatus(text); }
 
 void WindowServices::SetReportText(int cell, std::string_view text) {
   SetWindowTextUtf8(controls_.report.at(static_cast<size_t>(cell)), text);
@@ -102,6 +84,7 @@ void WindowServices::PumpEvents() {
   const auto now = std::chrono::steady_clock::now();
   if (now - last_pump_ < pump_interval_) return;
   last_pump_ = now;
+  paced_.Flush();
   pump_();
 }
 
@@ -109,10 +92,6 @@ void WindowServices::EndProgram() { end_process_(); }
 
 HWND WindowServices::Bar(ProgressBar bar) const {
   return bar == ProgressBar::kExtraction ? controls_.extraction : controls_.analysis;
-}
-
-FrameLimitedRepaint& WindowServices::BarRepaint(ProgressBar bar) {
-  return bar == ProgressBar::kExtraction ? extraction_repaint_ : analysis_repaint_;
 }
 
 }  // namespace kavu::win32

@@ -1,0 +1,139 @@
+// The calls of a traffic scan counted by the workers a batch at a time (CallTally, added with
+// TrafficCounter::AddTally where it keeps the bucket) against the same calls added one by one:
+// the report is the same, whatever the batches, the bucket and the order of the starts,
+// also where the bucket grows inside a batch and where starts come later than the reorder's
+// window (the longest quiet time is then known only in part).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "analyse/call_tally.h"
+#include "analyse/start_reorder.h"
+#include "analyse/traffic_counter.h"
+
+namespace kavu {
+namespace {
+
+constexpr int64_t kDay = 86400;
+constexpr int64_t kStart = 19786 * kDay;  // 2024-03-04
+
+TimedRecord CallRecord(int64_t start, uint32_t duration) {
+  return {0, start, duration, 25, TimedKind::kCall, false};
+}
+
+TrafficReport OneByOne(const std::vector<TimedRecord>& records,
+                       std::optional<TrafficBucket> bucket) {
+  TrafficCounter counter(bucket);
+  for (const TimedRecord& record : records)
+    if (record.kind == TimedKind::kCall && !counter.Add(record.start, record.duration)) break;
+  TrafficReport report;
+  counter.Report(report);
+  return report;
+}
+
+// As the scan counts the workers' batches: a batch at once where the counter takes it whole,
+// else its calls one by one.
+TrafficReport InBatches(const std::vector<TimedRecord>& records,
+                        std::optional<TrafficBucket> bucket, int batch_records) {
+  TrafficCounter counter(bucket);
+  CallTally tally(batch_records);
+  bool counting = true;
+  for (size_t first = 0; counting && first < records.size();
+       first += static_cast<size_t>(batch_records)) {
+    const int count = static_cast<int>(
+        std::min(records.size() - first, static_cast<size_t>(batch_records)));
+    tally.Count(&records[first], count, bucket);
+    if (counter.TakesWhole(tally)) {
+      counter.AddTally(tally);
+      continue;
+    }
+    for (int i = 0; counting && i < count; ++i) {
+      const TimedRecord& record = records[first + static_cast<size_t>(i)];
+      counting = record.kind != TimedKind::kCall || counter.Add(record.start, record.duration);
+    }
+  }
+  TrafficReport report;
+  counter.Report(report);
+  return report;
+}
+
+void ExpectSame(const TrafficReport& got, const TrafficReport& want) {
+  EXPECT_EQ(got.bucket, want.bucket);
+  ASSERT_EQ(got.counts.size(), want.counts.size());
+  for (size_t i = 0; i < got.counts.size(); ++i) {
+    EXPECT_EQ(got.counts[i].start, want.counts[i].start) << "bucket " << i;
+    EXPECT_EQ(got.counts[i].calls, want.counts[i].calls) << "bucket " << i;
+    EXPECT_EQ(got.counts[i].duration, want.counts[i].duration) << "bucket " << i;
+  }
+  ASSERT_EQ(got.gaps.size(), want.gaps.size());
+  for (size_t i = 0; i < got.gaps.size(); ++i) {
+    EXPECT_EQ(got.gaps[i].quiet_from, want.gaps[i].quiet_from) << "gap " << i;
+    EXPECT_EQ(got.gaps[i].quiet_to, want.gaps[i].quiet_to) << "gap " << i;
+  }
+  ASSERT_EQ(got.longest_quiet.has_value(), want.longest_quiet.has_value());
+  if (got.longest_quiet) {
+    EXPECT_EQ(got.longest_quiet->from, want.longest_quiet->from);
+    EXPECT_EQ(got.longest_quiet->to, want.longest_quiet->to);
+  }
+  EXPECT_EQ(got.longest_quiet_exact, want.longest_quiet_exact);
+  EXPECT_EQ(got.first_call, want.first_call);
+  EXPECT_EQ(got.last_call, want.last_call);
+}
+
+TEST(CallTally, BatchesGiveTheReportOfTheCallsOneByOne) {
+  std::mt19937_64 random(3);
+  auto between = [&](int64_t low, int64_t high) {
+    return std::uniform_int_distribution<int64_t>(low, high)(random);
+  };
+  // Calls minutes apart for longer than the reorder's window, but for two hours of the first
+  // day; then calls of that day that come more than the window late, one of them inside the
+  // two hours: it splits the longest quiet time, which is then known only in part.
+  constexpr int64_t kHour = 3600;
+  std::vector<TimedRecord> late_splits;
+  for (int64_t second = kStart; second < kStart + StartReorder::kWindowSeconds + 3 * kDay;) {
+    second += between(1, 900);
+    if (second < kStart + 10 * kHour || second >= kStart + 12 * kHour)
+      late_splits.push_back(CallRecord(second, 60));
+  }
+  for (int i = 0; i < 400; ++i)
+    late_splits.push_back(CallRecord(kStart + between(0, kDay), static_cast<uint32_t>(i)));
+  late_splits.push_back(CallRecord(kStart + 11 * kHour, 60));
+  // Starts at random over years, with records without a time among them.
+  std::vector<TimedRecord> random_times;
+  for (int i = 0; i < 60000; ++i) {
+    random_times.push_back(CallRecord(kStart + between(0, 3 * 365 * kDay), 100));
+    if (i % 7 == 0) random_times.push_back({0, 0, 0, 25, TimedKind::kUntimed, false});
+  }
+  // A span that grows slowly, so that the bucket grows inside batches.
+  std::vector<TimedRecord> growing;
+  for (int64_t second = kStart; second < kStart + 60 * kDay; second += between(1, 600))
+    growing.push_back(CallRecord(second - between(0, 7200), 30));
+
+  const struct {
+    const char* name;
+    const std::vector<TimedRecord>& records;
+    std::optional<TrafficBucket> bucket;
+  } cases[] = {
+      {"late starts splitting quiet times", late_splits, {}},
+      {"late starts, by the hour", late_splits, TrafficBucket::k1Hour},
+      {"random times", random_times, {}},
+      {"random times by the minute, too many buckets", random_times, TrafficBucket::k1Minute},
+      {"a growing span", growing, {}},
+      {"a growing span by the quarter hour", growing, TrafficBucket::k15Minutes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TrafficReport want = OneByOne(c.records, c.bucket);
+    for (int batch_records : {1, 97, 8192}) {
+      SCOPED_TRACE(batch_records);
+      ExpectSame(InBatches(c.records, c.bucket, batch_records), want);
+    }
+  }
+  EXPECT_FALSE(OneByOne(late_splits, {}).longest_quiet_exact);  // the case it is about
+}
+
+}  // namespace
+}  // namespace kavu
