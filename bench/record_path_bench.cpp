@@ -61,7 +61,7 @@ void PrintRecord(InteractionServices& ui, const RecordScanner& scanner, CallFiel
                  const SelectedFields& selected, OutputFile& output, ExtractionBar& bar,
                  int64_t& records_written) {
   fields.SetNumber(slot::kSerialNumber, static_cast<uint64_t>(++records_written));
-  char* line = output.ReserveLine(kLongestLine);
+  char* line = output.ReserveLine();
   output.EndLine(FormatRecordLine(fields, selected, line));
   fields.ClearSlots(slot::kTime, slot::kThirdPartyDigit);
   bar.Advance(ui, scanner.file_position());
@@ -74,7 +74,7 @@ void RunRecordPath(benchmark::State& state, Stage stage, const PrintOptionStates
   RecordScanner scanner;
   CallFields fields;
   SelectedFields selected;
-  OutputFile output;
+  OutputFile output(kLongestLine);
   ExtractionBar bar;
   scanner.set_chunk_size(read_chunk);
   CollectSelectedFields(options, selected);

@@ -20,10 +20,16 @@ class ExtractionBar {
     step_first_ = step_end_ = 0;
   }
 
+  // True when Advance(file_position) shows nothing and changes nothing: file_position lies in
+  // the step shown last.
+  bool InShownStep(int64_t file_position) const {
+    return file_position >= step_first_ && file_position < step_end_;
+  }
+
   // Shows the step that file_position has reached, when it changed.
   void Advance(InteractionServices& ui, int64_t file_position) {
     // Most lines stay inside the last step's bytes: no division for them.
-    if (file_position >= step_first_ && file_position < step_end_) [[likely]]
+    if (InShownStep(file_position)) [[likely]]
       return;
     if (bytes_per_step_ != 0) {
       step_ = file_position / bytes_per_step_;

@@ -27,11 +27,12 @@ ExtractionRun::ExtractionRun(InteractionServices& ui, RecordScanner& scanner, Ca
       fields_(fields),
       bar_(bar),
       request_(std::move(request)),
+      plain_format_(OutputFormat::kText, request_.selected_fields),
+      output_(plain_format_.longest_line()),
       own_output_(request_.writes_plain_text() || request_.call_sink != nullptr
                       ? nullptr
                       : MakeCallOutput(request_.format, request_.selected_fields)),
       formatted_(request_.call_sink != nullptr ? request_.call_sink : own_output_.get()),
-      plain_format_(OutputFormat::kText, request_.selected_fields),
       line_format_(formatted_ ? formatted_->line_format() : &plain_format_),
       line_file_(formatted_ ? formatted_->line_file() : &output_) {}
 
@@ -70,6 +71,9 @@ void ExtractionRun::CloseRun() {
 }
 
 void ExtractionRun::Reject(const DecodeOutcome& outcome) {
+  // Lines before the record that could not be written end the run there, without a word of
+  // the record.
+  if (!AwaitWrites()) return ConfirmCancel();
   const RejectionWording wording =
       selected_file_count() > 1 ? RejectionWording::kSeveralFiles : RejectionWording::kSingleFile;
   const RejectionOutcome rejection = ShowRejection(ui_, outcome, wording, scanner_.current_file());
@@ -82,13 +86,23 @@ void ExtractionRun::Reject(const DecodeOutcome& outcome) {
 
 void ExtractionRun::WriteRecordLine() {
   fields_.SetNumber(slot::kSerialNumber, static_cast<uint64_t>(++records_written_));
-  char* line = output_.ReserveLine(kLongestLine);
+  char* line = output_.ReserveLine();
   output_.EndLine(FormatRecordLine(fields_, request_.selected_fields, line));
 }
 
 void ExtractionRun::FinishRecordAndMoveBar() {
   fields_.ClearSlots(slot::kTime, slot::kThirdPartyDigit);
-  bar_.Advance(ui_, scanner_.file_position());
+  MoveBar(scanner_.file_position());
+}
+
+void ExtractionRun::MoveBar(int64_t file_position) {
+  if (!bar_.InShownStep(file_position)) [[unlikely]]
+    AwaitWrites();
+  bar_.Advance(ui_, file_position);
+}
+
+bool ExtractionRun::AwaitWrites() {
+  return line_file_ != nullptr ? line_file_->AwaitWrites() : !OutputFailed();
 }
 
 bool ExtractionRun::WriteFormattedCall() {
@@ -244,7 +258,7 @@ bool ExtractionRun::TakeDecodedRecords(const DecodedBatch& batch, int first) {
     }
     if (EndsLikeALine(record)) {
       if (record.kind == RecordKind::kLine) WriteDecodedLine(batch, i);
-      bar_.Advance(ui_, record.end());
+      MoveBar(record.end());
       last_line = i;
       if (line_file_->failed()) {
         CatchUp(batch, first, last_line, i);
@@ -301,7 +315,7 @@ void ExtractionRun::SetSerialNumber(int64_t serial) {
 void ExtractionRun::WriteDecodedLine(const DecodedBatch& batch, int i) {
   ++records_written_;
   OutputFile& file = *line_file_;
-  char* line = file.ReserveLine(line_format_->longest_line());
+  char* line = file.ReserveLine();
   const char* begin = batch.line_begin(i);
   const char* const end = batch.line_end(i);
   const size_t serial_at = line_format_->serial_at();
@@ -384,8 +398,12 @@ void ExtractionRun::ExtractFiles() {
     else
       ExtractFile();
     // A file that could not be read to its end (the system failed, or it became shorter):
-    // its lines before the failure stand, and the run goes on with the next file.
-    if (scanner_.read_failed()) ShowError("Cannot read the input file ", path);
+    // its lines before the failure stand, and the run goes on with the next file. Unless its
+    // lines could not be written: that ends the run here.
+    if (!AwaitWrites())
+      ConfirmCancel();
+    else if (scanner_.read_failed())
+      ShowError("Cannot read the input file ", path);
     if (formatted_) {
       formatted_->EndFile();
       if (formatted_->failed()) ConfirmCancel();  // a file's calls that could not be kept

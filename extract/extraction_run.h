@@ -13,6 +13,11 @@
 // in order, while its own slots are in the state the workers assumed; everything the user sees
 // (lines, messages, questions, the bar, pumps, the summary) still comes from this thread,
 // record by record, exactly as with one.
+//
+// The output file writes its full buffers on a thread of its own. The run learns that a write
+// failed at points fixed by its lines alone, whatever the number of workers: when the next
+// buffer is full, before a new step of the bar or a message, and at the end of each file; it
+// ends there, as after a confirmed Cancel.
 #pragma once
 
 #include <cstdint>
@@ -147,6 +152,12 @@ class ExtractionRun {
   void WriteRecordLine();
   // After a printed line: empties slots 2 to 19 and moves the bar to the step reached.
   void FinishRecordAndMoveBar();
+  // Moves the bar to the step that file_position reached. A new step shows only once the
+  // lines before it are known to have reached the file (or writing is known to have failed).
+  void MoveBar(int64_t file_position);
+  // Waits for the lines handed to the output file to be written. Returns false once writing
+  // has failed.
+  bool AwaitWrites();
   // The output of a run that does not write plain text: writes the call when it has a time
   // and the filter keeps it, then finishes the record. Returns false once writing has failed.
   bool WriteFormattedCall();
@@ -168,15 +179,15 @@ class ExtractionRun {
   CallFields& fields_;
   ExtractionBar& bar_;
   const ExtractionRequest request_;
+  const CallLineFormat plain_format_;  // the text lines of every call
   OutputFile output_;
   const std::unique_ptr<CallOutput> own_output_;  // the format's output, when the run makes it
   CallOutput* const formatted_;                   // the CallOutput in use; none for plain text
-  const CallLineFormat plain_format_;             // the text lines of every call
   // The format of lines that the workers format in, and the file the run writes those lines
   // to: the plain text's or the CallOutput's; none for an output that takes slots alone.
   const CallLineFormat* const line_format_;
   OutputFile* const line_file_;
-  std::unique_ptr<ParallelDecoder> decoder_;      // the workers, once a file has taken them
+  std::unique_ptr<ParallelDecoder> decoder_;  // the workers, once a file has taken them
   int64_t records_written_ = 0;
   LineNumberText line_number_;  // the text of the serial number of decoded lines
   // The last line taken from a batch that ended with it, not yet decoded again by the run.

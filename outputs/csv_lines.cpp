@@ -71,13 +71,13 @@ char* FormatCsvLine(const CallFields& fields, const SelectedFields& selected, ch
 }
 
 void CsvLineOutput::WriteHeader() {
-  char* line = file_.ReserveLine(kLongestCsvLine);
+  char* line = file_.ReserveLine();
   file_.EndLine(FormatCsvHeader(selected_, line));
   header_lines_ = 1;
 }
 
 void CsvLineOutput::WriteCall(const CallFields& fields) {
-  char* line = file_.ReserveLine(kLongestCsvLine);
+  char* line = file_.ReserveLine();
   file_.EndLine(FormatCsvLine(fields, selected_, line));
 }
 

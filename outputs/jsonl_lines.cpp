@@ -153,7 +153,7 @@ char* FormatUnnumberedJsonLine(const CallFields& fields, const SelectedFields& s
 static_assert(kMemberStarts[static_cast<size_t>(slot::kSerialNumber)].size == kJsonSerialAt);
 
 void JsonLineOutput::WriteCall(const CallFields& fields) {
-  char* line = file_.ReserveLine(kLongestJsonLine);
+  char* line = file_.ReserveLine();
   file_.EndLineWithLf(FormatJsonLine(fields, selected_, line));
 }
 

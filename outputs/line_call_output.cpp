@@ -5,7 +5,7 @@
 namespace kavu {
 
 void TextLineOutput::WriteCall(const CallFields& fields) {
-  char* line = file_.ReserveLine(kLongestLine);
+  char* line = file_.ReserveLine();
   file_.EndLine(FormatRecordLine(fields, selected_, line));
 }
 

@@ -18,7 +18,7 @@ namespace kavu {
 class LineCallOutput : public CallOutput {
  public:
   LineCallOutput(OutputFormat format, const SelectedFields& selected)
-      : selected_(selected), line_format_(format, selected) {}
+      : selected_(selected), line_format_(format, selected), file_(line_format_.longest_line()) {}
 
   bool Open(const std::string& path) override {
     if (!file_.Open(path)) return false;

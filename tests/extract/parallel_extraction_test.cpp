@@ -1,8 +1,8 @@
 // The run with workers decoding ahead against the run alone: over generated files with random
 // damage, for every field selection, several files with the invalid-file question answered
-// both ways, and a Cancel at a pump, the output's bytes, every call of the interaction
-// services in order and the slots and scan state left behind are the same for -j 1, 2, 7 and
-// the default.
+// both ways, a Cancel at a pump, and an output that runs full, the output's bytes, every call
+// of the interaction services in order and the slots and scan state left behind are the same
+// for -j 1, 2, 7 and the default.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,10 @@
 #include "tests/fixtures/billing_bytes.h"
 #include "tests/fixtures/scripted_services.h"
 #include "tools/billing_generator.h"
+
+#ifndef _WIN32
+#include "tests/fixtures/file_size_limit.h"
+#endif
 
 namespace kavu {
 namespace {
@@ -64,9 +68,10 @@ struct Case {
   int cancel_pump = 0;          // 0: none
   bool cancel_outside_events = false;
   int64_t batch_bytes = 3000;
-  const char* expected_message = "";  // one the run alone shows (the damage is met)
-  int short_calls = 0;                // a file of this many short timed calls instead
+  const char* expected_message = "";     // one the run alone shows (the damage is met)
+  int short_calls = 0;                   // a file of this many short timed calls instead
   std::vector<int64_t> file_bytes = {};  // by seed; 150,000 for each when empty
+  int64_t output_limit = 0;              // bytes the output can take (POSIX only); 0: any
 };
 
 class ParallelExtractionTest : public ::testing::TestWithParam<Case> {
@@ -103,12 +108,16 @@ class ParallelExtractionTest : public ::testing::TestWithParam<Case> {
         program.CancelClicked();
     });
     const std::string output = dir_.path("out-" + std::to_string(workers));
-    EXPECT_EQ(program.ExtractClicked(output, options, inputs_), ExtractStart::kRan);
+    EXPECT_EQ(Extract(program, output, options), ExtractStart::kRan);
     Observed seen;
     seen.output = fixture::ReadFileText(output);
     size_t message = 0;
-    for (const ScriptedServices::Call& call : ui.calls())
+    for (const ScriptedServices::Call& call : ui.calls()) {
       seen.calls.push_back(Describe(call, ui, message));
+      // Each worker count writes a file of its own: a message names it as the output.
+      if (const size_t at = seen.calls.back().find(output); at != std::string::npos)
+        seen.calls.back().replace(at, output.size(), "OUTPUT");
+    }
     for (FieldSlot s = 0; s < slot::kCount; ++s) seen.slots.emplace_back(program.fields().Text(s));
     seen.records_read = program.scanner().records_read();
     seen.file_position = program.scanner().file_position();
@@ -130,6 +139,17 @@ class ParallelExtractionTest : public ::testing::TestWithParam<Case> {
       EXPECT_EQ(parallel.slots, alone.slots);
       EXPECT_TRUE(parallel == alone);
     }
+  }
+
+  ExtractStart Extract(Program& program, const std::string& output,
+                       const PrintOptionStates& options) const {
+#ifndef _WIN32
+    if (GetParam().output_limit != 0) {
+      fixture::FileSizeLimit limit(static_cast<rlim_t>(GetParam().output_limit));
+      return program.ExtractClicked(output, options, inputs_);
+    }
+#endif
+    return program.ExtractClicked(output, options, inputs_);
   }
 
   // Every format of lines under every kind of filter, for a few selections.
@@ -240,6 +260,59 @@ INSTANTIATE_TEST_SUITE_P(
                       // jsonl lines many times longer than their records: the room runs out.
                       Case{"ShortRecordsLongLines", {}, 0, {}, 0, false, 3000, "", 4000}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+#ifndef _WIN32
+// An output that runs full while its lines are written out in the background: the run ends
+// at the same record, with the same lines in the file, the same messages (the failed write
+// and a summary that counts only the whole lines in the file) and the same slots and scan
+// state, however many workers decode ahead.
+class ParallelWriteFailureTest : public ParallelExtractionTest {};
+
+TEST_P(ParallelWriteFailureTest, EndsWhereTheRunAloneEnds) {
+  PrintOptionStates all{};
+  all.fill(CheckState::kChecked);
+  const CallFilter most_calls = {"2022-01-01 00:00:00"};  // about two thirds of the calls
+  struct Output {
+    const char* name;
+    OutputFormat format;
+    PrintOptionStates options;
+    CallFilter filter;
+  };
+  const Output outputs[] = {
+      {"text, default fields", OutputFormat::kText, DefaultPrintOptionStates(), {}},
+      {"text, every field", OutputFormat::kText, all, {}},
+      {"text, filtered", OutputFormat::kText, all, most_calls},
+      {"csv", OutputFormat::kCsv, DefaultPrintOptionStates(), {}},
+      {"jsonl", OutputFormat::kJsonLines, DefaultPrintOptionStates(), {}},
+  };
+  for (const Output& o : outputs) {
+    SCOPED_TRACE(o.name);
+    const Observed alone = Run(1, o.options, o.format, o.filter);
+    // The run alone ends with the failed write, the summary, and the bar and status emptied.
+    ASSERT_GE(alone.calls.size(), 4u);
+    EXPECT_NE(alone.calls[alone.calls.size() - 4].find("Cannot write to the output file OUTPUT"),
+              std::string::npos);
+    for (int workers : {2, 7, DefaultWorkerCount()}) {
+      SCOPED_TRACE("workers " + std::to_string(workers));
+      const Observed parallel = Run(workers, o.options, o.format, o.filter);
+      EXPECT_EQ(parallel.output, alone.output);
+      EXPECT_EQ(parallel.calls, alone.calls);
+      EXPECT_TRUE(parallel == alone);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ParallelWriteFailureTest,
+    ::testing::Values(
+        // Several buffers of lines reach the file before the fault, which comes in the first
+        // or in the second file, by format and fields.
+        Case{"InTheFirstFile", {21, 22}, 0, {}, 0, false, 20'000, "", 0, {2'000'000, 500'000},
+             1'500'000},
+        Case{"InTheSecondFile", {23, 24}, 0, {}, 0, false, 20'000, "", 0, {1'000'000, 2'000'000},
+             1'800'000}),
+    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+#endif  // _WIN32
 
 // A Cancel confirmed at any record, among them those the run decodes itself (the first of a
 // batch that follows a record without a time, where the workers' assumption does not hold)
