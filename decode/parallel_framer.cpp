@@ -249,6 +249,8 @@ void ParallelFramer::FrameGuess(Chunk& chunk) const {
   size_t without_end = 0;  // visits from here on wait for the end of the next record
   int64_t next_step = INT64_MAX;  // past the last record's end; none before the first
   while (position < chunk.end) {
+    if (chunk.visits.size() == kVisits && without_end == kVisits)
+      return FrameRest(chunk, position, next_step);
     if (chunk.visits.size() < kVisits) chunk.visits.push_back({position, chunk.records, 0});
     const Step step = chunk.StepAt(position, file_size_);
     if (step.kind == StepKind::kRecord) {
@@ -273,6 +275,35 @@ void ParallelFramer::FrameGuess(Chunk& chunk) const {
     }
   }
   chunk.stop = Chunk::Stop::kLeft;
+  chunk.exit = position;
+}
+
+// Frames the rest of the chunk from position as FrameGuess does once it keeps no more visits,
+// in a loop of its own over locals: most of a chunk is framed here.
+void ParallelFramer::FrameRest(Chunk& chunk, int64_t position, int64_t next_step) const {
+  int64_t records = chunk.records, last_position = chunk.last_position, last_end = chunk.last_end;
+  Chunk::Stop stop = Chunk::Stop::kLeft;
+  while (position < chunk.end) {
+    const Step step = chunk.StepAt(position, file_size_);
+    if (step.kind == StepKind::kRecord) [[likely]] {
+      if (step.next >= next_step || records == 0) {
+        if (records != 0) chunk.reaches.push_back({records, step.next});
+        next_step = NextStepAfter(step.next);
+      }
+      ++records;
+      last_position = position;
+      last_end = position = step.next;
+    } else if (step.kind == StepKind::kSkip) {
+      position = step.next;
+    } else {
+      stop = step.kind == StepKind::kZeroLength ? Chunk::Stop::kZeroLength : Chunk::Stop::kOver;
+      break;
+    }
+  }
+  chunk.records = records;
+  chunk.last_position = last_position;
+  chunk.last_end = last_end;
+  chunk.stop = stop;
   chunk.exit = position;
 }
 
@@ -314,10 +345,20 @@ ParallelFramer::Outcome ParallelFramer::FrameFrom(ScanPoint from, int64_t step_b
   asked_cv_.notify_all();
   for (int64_t number = first_chunk; number <= last_chunk_; ++number) {
     Chunk& chunk = Slot(number);
+    bool own = false;  // no thread had taken the chunk: this one reads it, and frames it alone
     {
       std::unique_lock lock(mutex_);
-      awaited_ = number;
-      done_cv_.wait(lock, [&] { return chunk.done && chunk.number == number; });
+      own = next_chunk_ == number;
+      if (own) {
+        ++next_chunk_;
+      } else {
+        awaited_ = number;
+        done_cv_.wait(lock, [&] { return chunk.done && chunk.number == number; });
+      }
+    }
+    if (own) {
+      Read(checker_, chunk, number);
+      chunk.visits.clear();
     }
     // The threads read far ahead: a file cut meanwhile ends the framing where it stands.
     const bool going_on = !chunk.read_whole || checker_.CurrentSize() < file_size_

@@ -12,6 +12,9 @@
 // caller's thread frames the whole chunk, from the bytes the thread read). A guess that meets
 // damage early is begun again after it, since true framing never reads it.
 //
+// The caller's thread does not wait for a chunk that no thread has begun (all of them busy,
+// or kept off the processors by other work): it reads and frames that one itself.
+//
 // A chunk that cannot be read whole, or after which the file is shorter than it was, ends the
 // framing as a read failure, and so does a file found shorter when a chunk is taken: the
 // bytes used are the file's when they were read, as for InputFile. Memory is fixed when the
@@ -73,6 +76,7 @@ class ParallelFramer {
   void Work(FileReader& reader);
   void Read(FileReader& reader, Chunk& chunk, int64_t number) const;
   void FrameGuess(Chunk& chunk) const;
+  void FrameRest(Chunk& chunk, int64_t position, int64_t next_step) const;
   // The first position past `end` where a step begins: a record that reaches it reaches a
   // step. None when there are no steps.
   int64_t NextStepAfter(int64_t end) const {
@@ -86,7 +90,7 @@ class ParallelFramer {
   const int64_t chunk_bytes_;
   int64_t step_bytes_ = 0;
   bool started_ = false;
-  FileReader checker_;  // tells whether the file still holds its bytes
+  FileReader checker_;  // the caller's: tells whether the file still holds its bytes
   std::vector<std::unique_ptr<FileReader>> readers_;
   std::vector<std::unique_ptr<Chunk>> ring_;
 
