@@ -113,7 +113,7 @@ const char* FrameKindName(FrameKind kind) {
   return "texts";
 }
 
-py::array ObjectColumn::TakeArray() {
+py::array ObjectRefs::TakeArray() {
   // The array does not own this memory: numpy drops none of its items with it. The capsule
   // that holds the memory drops them, whatever they are by then, when the array goes.
   auto* owner = new std::vector<PyObject*>(std::move(refs_));
@@ -127,7 +127,7 @@ py::array ObjectColumn::TakeArray() {
                    {sizeof(PyObject*)}, owner->data(), free);
 }
 
-void ObjectTable::Hold(PyObject* ref) {
+void ObjectRefs::Hold(PyObject* ref) {
   try {
     refs_.push_back(ref);
   } catch (...) {
@@ -136,7 +136,7 @@ void ObjectTable::Hold(PyObject* ref) {
   }
 }
 
-py::list ObjectTable::TakeList() {
+py::list ObjectRefs::TakeList() {
   py::list list(size());
   for (size_t i = 0; i < size(); ++i)
     PyList_SET_ITEM(list.ptr(), static_cast<py::ssize_t>(i), refs_[i]);

@@ -38,39 +38,23 @@ void MakeRoomFor(std::vector<T>& values, size_t more) {
   if (needed > values.capacity()) values.reserve(std::max(needed, 2 * values.capacity()));
 }
 
-// New references to Python objects, one after another, held until an object array takes
-// them over, or dropped with it. REQUIRES: the GIL wherever it is added to, taken or
-// destroyed.
-class ObjectColumn {
+// New references to Python objects, one after another (a column's cells, or the str of each
+// code), held until an object array or a list takes them over, or dropped with it.
+// REQUIRES: the GIL wherever it is added to, taken or destroyed.
+class ObjectRefs {
  public:
-  ObjectColumn() = default;
-  ObjectColumn(ObjectColumn&& other) noexcept : refs_(std::move(other.refs_)) { other.refs_.clear(); }
-  ObjectColumn& operator=(ObjectColumn&&) = delete;
-  ~ObjectColumn() {
-    for (PyObject* ref : refs_) Py_DECREF(ref);
-  }
-  std::vector<PyObject*>& refs() { return refs_; }
-  // An object array of them, in their own memory, which it takes over with them.
-  pybind11::array TakeArray();
-
- private:
-  std::vector<PyObject*> refs_;
-};
-
-// New references to Python objects by index (the str of each code), held until a list takes
-// them over, or dropped with it. REQUIRES: the GIL, as for ObjectColumn.
-class ObjectTable {
- public:
-  ObjectTable() = default;
-  ObjectTable(ObjectTable&& other) noexcept : refs_(std::move(other.refs_)) { other.refs_.clear(); }
-  ObjectTable& operator=(ObjectTable&&) = delete;
-  ~ObjectTable() {
+  ObjectRefs() = default;
+  ObjectRefs(ObjectRefs&& other) noexcept : refs_(std::move(other.refs_)) { other.refs_.clear(); }
+  ObjectRefs& operator=(ObjectRefs&&) = delete;
+  ~ObjectRefs() {
     for (PyObject* ref : refs_) Py_DECREF(ref);
   }
   size_t size() const { return refs_.size(); }
-  const std::vector<PyObject*>& refs() const { return refs_; }
+  std::vector<PyObject*>& refs() { return refs_; }
   // Holds a new reference; drops it when there is no memory to hold it.
   void Hold(PyObject* ref);
+  // An object array of them, in their own memory, which it takes over with them.
+  pybind11::array TakeArray();
   pybind11::list TakeList();
 
  private:
@@ -93,8 +77,8 @@ class FrameArrays {
     FrameKind kind;
     std::vector<int64_t> numbers;  // kNumber: of the block's last part
     std::vector<uint8_t> empty;
-    ObjectColumn objects;          // kTexts: each call's str, or None
-    ObjectTable texts;             // kTexts of a code column, kCategories: by code, its str
+    ObjectRefs objects;            // kTexts: each call's str, or None
+    ObjectRefs texts;              // kTexts of a code column, kCategories: by code, its str
     std::vector<int64_t> uses;     // kTexts of a code column: by code, calls of the part
     std::vector<int32_t> codes;    // kCategories
   };
