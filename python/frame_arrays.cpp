@@ -2,25 +2,15 @@
 
 
 #include <cstring>
-#include <limits>
 #include <span>
 #include <utility>
 
-#include "analyse/traffic_time.h"
 
 namespace py = pybind11;
 
 namespace kavu {
 
 namespace {
-
-constexpr int64_t kNotATime = std::numeric_limits<int64_t>::min();  // numpy's NaT
-constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
-
-// A day, and a time of day, that name no real moment; any real date or time of day parts
-// the same way.
-constexpr std::string_view kMidnight = "00:00:00";
-constexpr std::string_view kSomeDay = "2000-01-01";
 
 // A numpy array of dtype that takes over the vector's memory.
 template <typename T>
@@ -68,16 +58,6 @@ py::list PathsOf(const std::vector<std::string>& paths) {
     list.append(py::reinterpret_steal<py::object>(
         PyUnicode_DecodeFSDefaultAndSize(s.data(), static_cast<py::ssize_t>(s.size()))));
   return list;
-}
-
-// The nanoseconds of each of the new texts of a column, through part(text) (its seconds),
-// after those before; NaT's value where there are none.
-template <typename Part>
-void AddNanoseconds(const TextRun& texts, Part part, std::vector<int64_t>& nanoseconds) {
-  for (size_t i = 0; i < texts.size(); ++i) {
-    const std::optional<int64_t> seconds = part(texts[i]);
-    nanoseconds.push_back(seconds ? *seconds * kNanosecondsPerSecond : kNotATime);
-  }
 }
 
 // Adds uses[i] references to objects[i] at once, for each i, and empties uses: a call's
@@ -152,28 +132,6 @@ void FrameArrays::StartFrame(const CallPart& part) {
   started_ = true;
 }
 
-void FrameArrays::AddMoments(const CallPart& part) {
-  const CallColumn& date = part.columns[static_cast<size_t>(part.date_column)];
-  const CallColumn& time = part.columns[static_cast<size_t>(part.time_column)];
-  const int64_t some_day = *CallStartSecond(kSomeDay, kMidnight);
-  AddNanoseconds(date.texts, [](std::string_view d) { return CallStartSecond(d, kMidnight); },
-                 days_);
-  AddNanoseconds(time.texts, [some_day](std::string_view t) {
-    const std::optional<int64_t> second = CallStartSecond(kSomeDay, t);
-    return second ? std::optional<int64_t>(*second - some_day) : std::nullopt;
-  }, times_);
-  for (size_t i = 0; i < static_cast<size_t>(part.calls); ++i) {
-    const int32_t d = date.codes[i], t = time.codes[i];
-    int64_t moment = kNotATime;
-    if (d >= 0 && t >= 0) {
-      const int64_t day = days_[static_cast<size_t>(d)];
-      const int64_t in_day = times_[static_cast<size_t>(t)];
-      if (day != kNotATime && in_day != kNotATime) moment = day + in_day;
-    }
-    moments_.push_back(moment);
-  }
-}
-
 // A column of texts: a str a call; a code column: a str a text, which its calls share.
 // REQUIRES: room for the part's calls in to.objects.
 void FrameArrays::AddObjects(const CallColumn& from, Column& to) {
@@ -208,18 +166,18 @@ void FrameArrays::AddObjects(const CallColumn& from, Column& to) {
   AddNoneReferences(nones);
 }
 
-void FrameArrays::Add(CallPart&& part) {
+void FrameArrays::Add(CallPart&& part, std::vector<int64_t>&& moments) {
   if (!started_) StartFrame(part);
   // Room for all the calls the block will hold, about, at its first part: its arrays are
   // filled in place.
   const auto calls = static_cast<size_t>(part.calls);
   const auto block_room = static_cast<size_t>(part.room);
-  const size_t room = block_room > moments_.size() ? std::max(calls, block_room - moments_.size())
-                                                   : calls;
+  const size_t room = block_room > static_cast<size_t>(calls_)
+                          ? std::max(calls, block_room - static_cast<size_t>(calls_))
+                          : calls;
   {
     py::gil_scoped_release released;
-    MakeRoomFor(moments_, room);
-    AddMoments(part);
+    if (part.ends_block) moments_ = std::move(moments);
     for (size_t i = 0; i < columns_.size(); ++i) {
       CallColumn& from = part.columns[i];
       Column& to = columns_[i];
@@ -277,8 +235,6 @@ py::dict FrameArrays::Take() {
   arrays["source_file"] =
       py::make_tuple(ArrayOf(std::move(file_codes_), py::dtype("int32")), PathsOf(files_));
   columns_.clear();
-  days_.clear();
-  times_.clear();
   moments_ = {};
   file_codes_ = {};
   files_.clear();

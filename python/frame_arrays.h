@@ -1,8 +1,8 @@
 // FrameArrays: the parts of one block of calls, put together as they come into the arrays of
 // one data frame for the Python package, which makes the frame. No Python object is made per
-// number: the number columns are the parts' vectors, one after another; a telephone number
-// (a column of texts) becomes a str per call, a text of a code column a str once per distinct
-// text of the block, which its calls share.
+// number: the number columns, and the moments, are the block's vectors as its last part brings
+// them; a telephone number (a column of texts) becomes a str per call, a text of a code column
+// a str once per distinct text of the block, which its calls share.
 //   number field        ("number", values int64, missing bool)
 //   other digit texts   ("texts", an object array of str, None where empty)
 //   the trunk groups    ("categories", codes int32 with -1 where empty, list of the distinct
@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,9 +62,10 @@ class ObjectRefs {
 
 class FrameArrays {
  public:
-  // Adds the calls of a part of the block. REQUIRES: the GIL (released while the work needs
-  // no Python object); the parts of one block, in order.
-  void Add(CallPart&& part);
+  // Adds the calls of a part of the block; with its last part, the moments of all its calls
+  // (BlockMoments). REQUIRES: the GIL (released while the work needs no Python object); the
+  // parts of one block, in order.
+  void Add(CallPart&& part, std::vector<int64_t>&& moments);
   int64_t calls() const { return calls_; }
   // The frame as a dict: "calls", "columns" (a list of (key, kind, first, second) per
   // selected field, in slot order), "call_time" and "source_file". Starts the next frame.
@@ -84,14 +84,10 @@ class FrameArrays {
   };
 
   void StartFrame(const CallPart& part);
-  void AddMoments(const CallPart& part);
   void AddObjects(const CallColumn& from, Column& to);
 
   std::vector<Column> columns_;
-  // The moments of the block's dates (their midnight) and times (in their day), by code.
-  std::vector<int64_t> days_;   // in nanoseconds; NaT's value where there is none
-  std::vector<int64_t> times_;
-  std::vector<int64_t> moments_;
+  std::vector<int64_t> moments_;  // the block's, with its last part
   std::vector<int32_t> file_codes_;  // of the block's last part
   std::vector<std::string> files_;
   int64_t calls_ = 0;
