@@ -1,7 +1,7 @@
-// BlockMoments: the moment of each call of a block (its call_time), worked out part by part
-// as the parts are handed over, on the run's thread, so that the Python thread has nothing
-// to do for them: the nanoseconds since 1970-01-01 of the exchange's clock, NaT's value where
-// the date or the time is not a real moment. Each distinct date and time text is read once.
+// BlockMoments: the moment of each call of a block (its call_time), worked out part by part:
+// the nanoseconds since 1970-01-01 of the exchange's clock, NaT's value where the date or the
+// time is not a real moment. Each distinct date and time text is read once. Touches no Python
+// object.
 #pragma once
 
 #include <cstdint>

@@ -28,7 +28,7 @@ void CallStream::Run(StreamRequest request) {
     SelectedFields selected;
     CollectSelectedFields(request.fields, selected);
     ColumnarCallOutput sink(selected, request.block_calls,
-                            [this](CallPart&& part) { HandOver(std::move(part)); });
+                            [this](CallPart&& part) { Push(std::move(part), true); });
     sink_ = &sink;
     if (request.inputs.files.empty() && !request.inputs.empty_folders.empty())
       ShowEmptyFolders(services_, request.inputs, request.recursive);
@@ -43,12 +43,6 @@ void CallStream::Run(StreamRequest request) {
   std::lock_guard lock(mutex_);
   ended_ = true;
   changed_.notify_all();
-}
-
-void CallStream::HandOver(CallPart&& part) {
-  moments_.Add(part);
-  const bool ends_block = part.ends_block;
-  Push(StreamPart{std::move(part), ends_block ? moments_.Take() : std::vector<int64_t>{}}, true);
 }
 
 void CallStream::Push(StreamEvent&& event, bool is_part) {
@@ -68,7 +62,7 @@ CallStream::Wait CallStream::Next(std::chrono::milliseconds wait, StreamEvent& e
   if (events_.empty()) return Wait::kEnd;
   event = std::move(events_.front());
   events_.pop_front();
-  if (std::holds_alternative<StreamPart>(event)) --waiting_parts_;
+  if (std::holds_alternative<CallPart>(event)) --waiting_parts_;
   changed_.notify_all();
   return Wait::kEvent;
 }

@@ -20,7 +20,6 @@
 #include "program/input_folders.h"
 #include "outputs/columnar_call_output.h"
 #include "outputs/field_selection.h"
-#include "python/block_moments.h"
 #include "python/python_services.h"
 
 namespace kavu {
@@ -34,14 +33,8 @@ struct StreamRequest {
   bool recursive = false;   // the folders were expanded with their sub-folders
 };
 
-// A part of a block of calls; with the block's last part, the moments of all its calls.
-struct StreamPart {
-  CallPart part;
-  std::vector<int64_t> moments;
-};
-
 // What the stream gives next: a part of a block of calls, or a message of the run.
-using StreamEvent = std::variant<StreamPart, RunMessage>;
+using StreamEvent = std::variant<CallPart, RunMessage>;
 
 class CallStream {
  public:
@@ -69,11 +62,7 @@ class CallStream {
   void Run(StreamRequest request);
   void Push(StreamEvent&& event, bool is_part);
 
-  // The run's part of the work on each part it hands over.
-  void HandOver(CallPart&& part);
-
   PythonServices services_;
-  BlockMoments moments_;                // the run's thread alone uses it
   ColumnarCallOutput* sink_ = nullptr;  // the run's, while it runs (its thread alone uses it)
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -166,7 +166,7 @@ void FrameArrays::AddObjects(const CallColumn& from, Column& to) {
   AddNoneReferences(nones);
 }
 
-void FrameArrays::Add(CallPart&& part, std::vector<int64_t>&& moments) {
+void FrameArrays::Add(CallPart&& part) {
   if (!started_) StartFrame(part);
   // Room for all the calls the block will hold, about, at its first part: its arrays are
   // filled in place.
@@ -177,7 +177,7 @@ void FrameArrays::Add(CallPart&& part, std::vector<int64_t>&& moments) {
                           : calls;
   {
     py::gil_scoped_release released;
-    if (part.ends_block) moments_ = std::move(moments);
+    moments_.Add(part);
     for (size_t i = 0; i < columns_.size(); ++i) {
       CallColumn& from = part.columns[i];
       Column& to = columns_[i];
@@ -231,11 +231,10 @@ py::dict FrameArrays::Take() {
     }
   }
   arrays["columns"] = columns;
-  arrays["call_time"] = ArrayOf(std::move(moments_), py::dtype("datetime64[ns]"));
+  arrays["call_time"] = ArrayOf(moments_.Take(), py::dtype("datetime64[ns]"));
   arrays["source_file"] =
       py::make_tuple(ArrayOf(std::move(file_codes_), py::dtype("int32")), PathsOf(files_));
   columns_.clear();
-  moments_ = {};
   file_codes_ = {};
   files_.clear();
   calls_ = 0;

@@ -1,7 +1,7 @@
 // FrameArrays: the parts of one block of calls, put together as they come into the arrays of
 // one data frame for the Python package, which makes the frame. No Python object is made per
-// number: the number columns, and the moments, are the block's vectors as its last part brings
-// them; a telephone number (a column of texts) becomes a str per call, a text of a code column
+// number: the number columns are the block's vectors as its last part brings them, the
+// moments are worked out with the GIL released; a telephone number (a column of texts) becomes a str per call, a text of a code column
 // a str once per distinct text of the block, which its calls share.
 //   number field        ("number", values int64, missing bool)
 //   other digit texts   ("texts", an object array of str, None where empty)
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "outputs/columnar_call_output.h"
+#include "python/block_moments.h"
 
 namespace kavu {
 
@@ -62,10 +63,9 @@ class ObjectRefs {
 
 class FrameArrays {
  public:
-  // Adds the calls of a part of the block; with its last part, the moments of all its calls
-  // (BlockMoments). REQUIRES: the GIL (released while the work needs no Python object); the
-  // parts of one block, in order.
-  void Add(CallPart&& part, std::vector<int64_t>&& moments);
+  // Adds the calls of a part of the block. REQUIRES: the GIL (released while the work needs
+  // no Python object); the parts of one block, in order.
+  void Add(CallPart&& part);
   int64_t calls() const { return calls_; }
   // The frame as a dict: "calls", "columns" (a list of (key, kind, first, second) per
   // selected field, in slot order), "call_time" and "source_file". Starts the next frame.
@@ -87,7 +87,7 @@ class FrameArrays {
   void AddObjects(const CallColumn& from, Column& to);
 
   std::vector<Column> columns_;
-  std::vector<int64_t> moments_;  // the block's, with its last part
+  BlockMoments moments_;
   std::vector<int32_t> file_codes_;  // of the block's last part
   std::vector<std::string> files_;
   int64_t calls_ = 0;

@@ -126,11 +126,11 @@ class PyCallStream {
       }
       if (wait == CallStream::Wait::kEnd) return End();
       if (wait == CallStream::Wait::kEvent) {
-        auto* part = std::get_if<StreamPart>(&event);
+        auto* part = std::get_if<CallPart>(&event);
         if (part == nullptr)
           return py::make_tuple("message", MessageTuple(std::get<RunMessage>(event)));
-        const bool ends_block = part->part.ends_block;
-        frame_.Add(std::move(part->part), std::move(part->moments));
+        const bool ends_block = part->ends_block;
+        frame_.Add(std::move(*part));
         if (ends_block) return py::make_tuple("calls", frame_.Take());
       }
       if (PyErr_CheckSignals() != 0) {  // Ctrl-C: the run stops after its current call
