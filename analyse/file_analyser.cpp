@@ -1,7 +1,9 @@
 #include "analyse/file_analyser.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <thread>
 
 #include "decode/record_decoder.h"
 #include "decode/record_scanner.h"
@@ -30,6 +32,8 @@ class ProgressSteps {
 
   // Where FilePosition reaches the next step.
   int64_t next_step_at() const { return next_step_at_; }
+  // The bytes of a step; 0 when the bar has none to show.
+  int64_t bytes_per_step() const { return bytes_per_step_; }
 
   void Advance(InteractionServices& ui, int64_t file_position) {
     if (file_position < next_step_at_) [[likely]]
@@ -73,8 +77,15 @@ FileAnalyser::Ending FileAnalyser::EndingOfFailure(const DecodeOutcome& outcome)
   return Ending::kError;
 }
 
+int FileAnalyser::FramingThreadsFor(int64_t file_size) const {
+  if (framing_.threads != kFramingThreadsByFile) return framing_.threads;
+  if (file_size < kParallelFramingBytes) return 0;
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxFramingThreads);
+}
+
 // Frames every record of the open file, decoding the first into row 1. After the first, the
-// records are framed in runs that end where the bar shows its next step.
+// records are framed in runs that end where the bar shows its next step, or on threads that
+// tell where the bar moves on. Either way the last record framed is the scanner's.
 FileAnalyser::Ending FileAnalyser::ScanFile(int bar_max, SummaryRow& first) {
   ProgressSteps progress(scanner_.file_size(), bar_max);
   if (scanner_.FrameNextRecord() == ScanResult::kZeroLengthFraming) return Ending::kError;
@@ -85,6 +96,26 @@ FileAnalyser::Ending FileAnalyser::ScanFile(int bar_max, SummaryRow& first) {
   DecodeOutcome outcome = DecodeRecord(scanner_.record(), offset, fields_);
   if (!outcome.ok()) return EndingOfFailure(outcome);
   first = CopyRow(fields_);
+  if (const int threads = FramingThreadsFor(scanner_.file_size());
+      threads > 0 && !scanner_.end_of_input()) {
+    ParallelFramer framer(scanner_.current_file(), scanner_.file_size(), threads,
+                          framing_.chunk_bytes);
+    if (framer.started()) {
+      progress.Advance(ui_, scanner_.file_position());
+      const ParallelFramer::Outcome framed = framer.FrameFrom(
+          scanner_.point(), progress.bytes_per_step(),
+          [&](int64_t record_end) { progress.Advance(ui_, record_end); });
+      if (framed.read_failed) return Ending::kError;
+      if (framed.last_record_position != 0) {  // framed again by the scanner, to be decoded
+        scanner_.ResumeAt({framed.last_record_position, framed.end.records_read - 1});
+        scanner_.FrameNextRecord();
+      }
+      if (framed.result == ScanResult::kZeroLengthFraming) return Ending::kError;
+      // As after the loop below: the scan is over, unless it ended at the end of the input.
+      if (!scanner_.end_of_input()) scanner_.StopScan();
+      return Ending::kReport;
+    }
+  }
   for (;;) {
     progress.Advance(ui_, scanner_.file_position());
     if (scanner_.end_of_input()) return Ending::kReport;
@@ -111,8 +142,10 @@ FileAnalyser::Ending FileAnalyser::DecodeLastRecord(SummaryRow& last) {
 FileAnalyser::Ending FileAnalyser::Analyse(const std::string& input_name, SummaryRow& first,
                                            SummaryRow& last) {
   const int bar_max = ui_.GetProgressMax(ProgressBar::kAnalysis);
-  // The scan frames the file from its start to its end: the next window is read meanwhile.
+  // The scan frames the file from its start to its end: the next window is read meanwhile,
+  // unless threads of its own read and frame the file after the first record.
   if (bar_max <= 0 || !scanner_.Open(input_name, ReadAhead::kOn)) return Ending::kError;
+  if (FramingThreadsFor(scanner_.file_size()) > 0) scanner_.set_read_ahead(ReadAhead::kOff);
   for (int i = 0; i < kReportCellCount; ++i) {
     ui_.SetReportText(i, kWait);
     ui_.RefreshReport(i);

@@ -12,16 +12,31 @@
 
 #include "analyse/report_cells.h"
 #include "decode/call_fields.h"
+#include "decode/parallel_framer.h"
 #include "decode/record_scanner.h"
 #include "decode/verdict.h"
 #include "interaction/interaction_services.h"
 
 namespace kavu {
 
+// How the analyser frames a file after its first record: on threads of its own that read and
+// frame chunks of chunk_bytes (ParallelFramer), or on its own thread (threads 0).
+// kFramingThreadsByFile: one per core, at most kMaxFramingThreads, for a file of at least
+// kParallelFramingBytes, and none for a smaller one, which its own thread frames about as
+// fast. The report, the messages and the progress are the same for any choice.
+inline constexpr int kFramingThreadsByFile = -1;
+inline constexpr int kMaxFramingThreads = 8;
+inline constexpr int64_t kParallelFramingBytes = int64_t{16} << 20;
+struct FramingThreads {
+  int threads = kFramingThreadsByFile;
+  int64_t chunk_bytes = ParallelFramer::kChunkBytes;
+};
+
 class FileAnalyser {
  public:
-  FileAnalyser(InteractionServices& ui, RecordScanner& scanner, CallFields& fields)
-      : ui_(ui), scanner_(scanner), fields_(fields) {}
+  FileAnalyser(InteractionServices& ui, RecordScanner& scanner, CallFields& fields,
+               const FramingThreads& framing = {})
+      : ui_(ui), scanner_(scanner), fields_(fields), framing_(framing) {}
 
   // AnalyseFile: analyses the file named input_name (the text of `txtAfile`). Every failure
   // after the name is accepted shows "Invalid Data File" and empties the cells; a package
@@ -36,6 +51,7 @@ class FileAnalyser {
 
   Ending Analyse(const std::string& input_name, SummaryRow& first, SummaryRow& last);
   Ending ScanFile(int bar_max, SummaryRow& first);
+  int FramingThreadsFor(int64_t file_size) const;
   Ending DecodeLastRecord(SummaryRow& last);
   Ending EndingOfFailure(const DecodeOutcome& outcome);
   void ShowReport(const SummaryRow& first, const SummaryRow& last);
@@ -45,6 +61,7 @@ class FileAnalyser {
   InteractionServices& ui_;
   RecordScanner& scanner_;
   CallFields& fields_;
+  const FramingThreads framing_;
 };
 
 // 20YY-MM-DD as DD-MM-20YY; each piece is clipped to the text, so "" gives "--".

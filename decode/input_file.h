@@ -63,6 +63,9 @@ class InputFile {
 
   // Bytes fetched by one read-ahead. Takes effect at the next fetch. REQUIRES: bytes >= 1.
   void set_chunk_size(size_t bytes);
+  // Whether the threads read ahead, from the next fetch on, for a reader that learns only
+  // from the size whether it will read the file through.
+  void set_read_ahead(ReadAhead read_ahead) { read_ahead_ = read_ahead == ReadAhead::kOn; }
 
   // The byte at position (1-based), or -1 when position lies outside the file.
   int ByteAt(int64_t position) {

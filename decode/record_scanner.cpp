@@ -1,31 +1,14 @@
 #include "decode/record_scanner.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstring>
 
 #include "decode/format.h"
+#include "decode/framing.h"
 
 namespace kavu {
 
 namespace {
-
-// What the byte at the search position begins.
-enum class Framing : uint8_t { kRecord, kFiller, kBlock, kUnit32, kUnit64 };
-
-constexpr std::array<Framing, 256> MakeFramingOfByte() {
-  using namespace format;
-  std::array<Framing, 256> framing{};  // every other value begins a call record
-  framing[kFiller] = Framing::kFiller;
-  framing[kBlockStart] = Framing::kBlock;
-  framing[kUnit32Zero] = Framing::kUnit32;
-  for (int b = kUnit32First; b <= kUnit32Last; ++b) framing[b] = Framing::kUnit32;
-  for (int b = kUnit64First; b <= kUnit64Last; ++b) framing[b] = Framing::kUnit64;
-  return framing;
-}
-
-constexpr std::array<Framing, 256> kFramingOfByte = MakeFramingOfByte();
 
 // Copies the record's bytes from the read-ahead window into RecordBuffer. Records are short,
 // and a copy of variable length costs more than the record: where both the window and the
@@ -39,22 +22,6 @@ void CopyRecord(std::span<const uint8_t> ahead, std::span<uint8_t> bytes) {
     return (void)std::memcpy(bytes.data(), ahead.data(), bytes.size());
   for (size_t i = 0; i < blocks * kBlock; i += kBlock)
     std::memcpy(bytes.data() + i, ahead.data() + i, kBlock);
-}
-
-// The number of filler bytes at the start of ahead. Runs of hundreds of fillers occur, so
-// they are compared a word of eight bytes at a time.
-int64_t FillerRun(std::span<const uint8_t> ahead) {
-  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
-  constexpr uint64_t kFillerWord = uint64_t{0x0101010101010101} * format::kFiller;
-  size_t n = 0;
-  for (; n + 8 <= ahead.size(); n += 8) {
-    uint64_t word;
-    std::memcpy(&word, ahead.data() + n, 8);
-    if (const uint64_t other = word ^ kFillerWord; other != 0)
-      return static_cast<int64_t>(n + static_cast<size_t>(std::countr_zero(other) / 8));
-  }
-  while (n < ahead.size() && ahead[n] == format::kFiller) ++n;
-  return static_cast<int64_t>(n);
 }
 
 }  // namespace

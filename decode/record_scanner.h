@@ -60,6 +60,8 @@ class RecordScanner {
 
   // Bytes fetched by one read-ahead of the input file, from the next fetch on.
   void set_chunk_size(size_t bytes) { input_.set_chunk_size(bytes); }
+  // InputFile::set_read_ahead of the open file.
+  void set_read_ahead(ReadAhead read_ahead) { input_.set_read_ahead(read_ahead); }
 
   // Searches for the next record from file_position and delivers it into record().
   // It never sets continue_scan to true. A probe that needs bytes past the end of the file

@@ -181,8 +181,11 @@ bool ExtractionRun::AfterEvents() {
 ParallelDecoder* ExtractionRun::Decoder() {
   if (!decoder_) {
     try {
-      decoder_ = std::make_unique<ParallelDecoder>(*line_format_, request_.filter,
-                                                   request_.workers, request_.batch_bytes);
+      decoder_ = line_format_ != nullptr
+                     ? std::make_unique<ParallelDecoder>(*line_format_, request_.filter,
+                                                         request_.workers, request_.batch_bytes)
+                     : std::make_unique<ParallelDecoder>(*formatted_, request_.filter,
+                                                         request_.workers, request_.batch_bytes);
     } catch (const std::bad_alloc&) {  // no memory to spare: the run reads alone
       return nullptr;
     }
@@ -207,8 +210,11 @@ void ExtractionRun::ExtractFileInParallel() {
 bool ExtractionRun::TakeBatches(ParallelDecoder& decoder) {
   // A file this scanner could not read on ends the file here: the slots its last records
   // would have left are not known, so no later batch's lines can be taken.
-  while (const DecodedBatch* batch = decoder.Next())
-    if (!TakeBatch(*batch) || scanner_.read_failed()) return false;
+  while (const DecodedBatch* batch = decoder.Next()) {
+    const bool taken = TakeBatch(*batch);
+    if (batch->calls() != nullptr) formatted_->EndBatchCalls();  // before the batch is reused
+    if (!taken || scanner_.read_failed()) return false;
+  }
   return true;
 }
 
@@ -261,7 +267,7 @@ bool ExtractionRun::TakeDecodedRecords(const DecodedBatch& batch, int first) {
       if (record.kind == RecordKind::kLine) WriteDecodedLine(batch, i);
       MoveBar(record.end());
       last_line = i;
-      if (line_file_->failed()) {
+      if (OutputFailed()) {
         CatchUp(batch, first, last_line, i);
         ConfirmCancel();
         return false;
@@ -315,6 +321,10 @@ void ExtractionRun::SetSerialNumber(int64_t serial) {
 
 void ExtractionRun::WriteDecodedLine(const DecodedBatch& batch, int i) {
   ++records_written_;
+  if (const BatchCalls* calls = batch.calls()) {
+    formatted_->WriteBatchCall(*calls, batch.record(i).line_end - 1, records_written_);
+    return;
+  }
   OutputFile& file = *line_file_;
   char* line = file.ReserveLine();
   const char* begin = batch.line_begin(i);
@@ -382,7 +392,9 @@ void ExtractionRun::ExtractFiles() {
       if (stop_answer_ == Answer::kNo) break;
     }
     const std::string& path = request_.input_files[static_cast<size_t>(i)];
-    const bool in_parallel = request_.workers > 1 && line_format_ != nullptr;
+    const bool in_parallel =
+        request_.workers > 1 &&
+        (line_format_ != nullptr || (formatted_ != nullptr && formatted_->keeps_batch_calls()));
     // Alone, the run reads the file from its start to its end: the next window is read
     // meanwhile. In parallel, this scanner only resumes at records the workers framed.
     if (!scanner_.Open(path, in_parallel ? ReadAhead::kOff : ReadAhead::kOn)) {

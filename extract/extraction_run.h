@@ -130,7 +130,8 @@ class ExtractionRun {
   bool ScanGoesOn();
   // ExtractRecord until the scan reaches file_position, and ScanGoesOn.
   bool ExtractRecordsUntil(int64_t file_position);
-  // Counts the call and writes record i's decoded line with its serial number put in.
+  // Counts the call and writes record i's decoded line with its serial number put in (hands
+  // its kept call to the output, for a batch of calls).
   void WriteDecodedLine(const DecodedBatch& batch, int i);
   // Slot 0 as the run alone leaves it after the call numbered serial: that number, or empty
   // when no call has been written yet (the filter passed over every call so far).

@@ -26,10 +26,16 @@ ParallelDecoder::ParallelDecoder(const CallLineFormat& format, const CallFilter&
       workers_(workers),
       batch_bytes_(std::max<int64_t>(1, batch_bytes / format.length_to_text())),
       framer_scanner_(std::make_unique<RecordScanner>()) {
-  ring_.resize(static_cast<size_t>(2 * workers));
-  for (auto& batch : ring_)
-    batch = std::make_unique<DecodedBatch>(batch_bytes, format.longest_line());
-  decoded_.assign(ring_.size(), false);
+  MakeRing([&] { return std::make_unique<DecodedBatch>(batch_bytes, format.longest_line()); });
+}
+
+ParallelDecoder::ParallelDecoder(const CallOutput& output, const CallFilter& filter, int workers,
+                                 int64_t batch_bytes)
+    : filter_(filter),
+      workers_(workers),
+      batch_bytes_(std::max<int64_t>(1, batch_bytes)),
+      framer_scanner_(std::make_unique<RecordScanner>()) {
+  MakeRing([&] { return std::make_unique<DecodedBatch>(output.MakeBatchCalls()); });
 }
 
 ParallelDecoder::~ParallelDecoder() { Stop(); }
@@ -167,6 +173,8 @@ void ParallelDecoder::Work() {
   scanner.ResumeAt(batch.start);
   DecodedRecord* const records = batch.records();
   char* const lines = batch.lines();
+  BatchCalls* const calls = batch.calls();
+  if (calls != nullptr) calls->Clear();
   uint32_t line_end = 0;
   for (int i = 0; i < batch.framed; ++i) {
     if (scanner.FindNextRecord() != ScanResult::kRecord) return;  // the file changed under us
@@ -186,9 +194,14 @@ void ParallelDecoder::Work() {
     } else if (!filter_.Keeps(fields)) {
       fields.ClearSlots(slot::kTime, slot::kThirdPartyDigit);
       record.kind = RecordKind::kPassedOver;
+    } else if (calls != nullptr) {
+      calls->Add(fields);
+      line_end = static_cast<uint32_t>(calls->size());
+      fields.ClearSlots(slot::kTime, slot::kThirdPartyDigit);
+      record.kind = RecordKind::kLine;
     } else {
-      if (batch.line_room() - line_end < format_.longest_line()) return;  // the run goes on
-      line_end = static_cast<uint32_t>(format_.FormatUnnumbered(fields, lines + line_end) - lines);
+      if (batch.line_room() - line_end < format_->longest_line()) return;  // the run goes on
+      line_end = static_cast<uint32_t>(format_->FormatUnnumbered(fields, lines + line_end) - lines);
       fields.ClearSlots(slot::kTime, slot::kThirdPartyDigit);
       record.kind = RecordKind::kLine;
     }

@@ -1,6 +1,6 @@
 // ParallelDecoder: decodes the records of the input files of one run ahead of the extraction
 // run, in batches, on threads of its own, and formats their calls in the output's format of
-// lines under its filter. One thread frames a file into batches of consecutive
+// lines, or keeps them as the output's BatchCalls, under its filter. One thread frames a file into batches of consecutive
 // records (framing is cheap and must go in order); worker threads decode and format each
 // batch (DecodedBatch) on scanners of their own; the run takes the batches in file order.
 //
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "extract/decoded_batch.h"
 #include "outputs/call_filter.h"
 #include "outputs/call_line_format.h"
+#include "outputs/call_output.h"
 
 namespace kavu {
 
@@ -40,6 +42,10 @@ class ParallelDecoder {
   // Allocates its batches; starts no thread yet. Throws std::bad_alloc when there is no
   // memory for them. REQUIRES: workers >= 1, 1 <= batch_bytes <= kBatchBytes.
   ParallelDecoder(const CallLineFormat& format, const CallFilter& filter, int workers,
+                  int64_t batch_bytes = kBatchBytes);
+  // A decoder that keeps the calls as output's BatchCalls. REQUIRES: output.keeps_batch_calls(),
+  // and it outlives the decoder.
+  ParallelDecoder(const CallOutput& output, const CallFilter& filter, int workers,
                   int64_t batch_bytes = kBatchBytes);
   ParallelDecoder(const ParallelDecoder&) = delete;
   ParallelDecoder& operator=(const ParallelDecoder&) = delete;
@@ -72,10 +78,17 @@ class ParallelDecoder {
   std::vector<bool>::reference Decoded(int64_t sequence) {
     return decoded_[static_cast<size_t>(sequence % static_cast<int64_t>(ring_.size()))];
   }
+  // The ring of twice as many batches as workers, each made by make.
+  template <typename Make>
+  void MakeRing(Make make) {
+    ring_.resize(static_cast<size_t>(2 * workers_));
+    for (auto& batch : ring_) batch = make();
+    decoded_.assign(ring_.size(), false);
+  }
   bool StartThreads();
   void Stop();
 
-  const CallLineFormat format_;
+  const std::optional<CallLineFormat> format_;  // none: the batches keep their calls
   const CallFilter filter_;
   const int workers_;
   const int64_t batch_bytes_;

@@ -2,16 +2,20 @@
 // the state one analysis leaves behind meets the next.
 //
 // Input: byte 0 picks the analysis bar's maximum (mostly 300, the window's) in its low bits
-// and the read-ahead size in its high bits; the rest is the billing file.
+// and the read-ahead size in its high bits; the rest is the billing file. For one file in
+// eight the second analysis frames the file on two threads of its own, in small chunks
+// (ParallelFramer).
 //
 // Invariants: the input file is closed after every analysis; the report is either complete
 // (record count and size in megabytes in cells 8 and 9, every cell indented) or all ten cells
-// empty after a message; the bar is never set outside 0 .. its maximum.
+// empty after a message; the bar is never set outside 0 .. its maximum; the second analysis
+// gives the first one's report and messages.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "analyse/file_analyser.h"
 #include "fuzz/checked_services.h"
@@ -67,11 +71,24 @@ void CheckReport(const CheckedServices& ui, const Report& r, int64_t size) {
   FUZZ_CHECK(r[kFileSize] == "   " + FormatMegabytes(size) + " MB");
 }
 
+std::vector<std::string> MessageTexts(const CheckedServices& ui) {
+  std::vector<std::string> texts;
+  for (const CheckedServices::Message& m : ui.messages()) texts.push_back(m.text);
+  return texts;
+}
+
 void AnalyseOnce(Program& program, CheckedServices& ui, const std::string& path, int64_t size) {
   ui.ClearMessages();
   program.AnalyseClicked(path);
   FUZZ_CHECK(!program.scanner().is_open());
   CheckReport(ui, ReportOf(ui), size);
+}
+
+// One file in eight: chunks of 1 to 64 bytes plus a sixteenth of the file (each chunk is a
+// read: no file takes more than 16 of them), cutting the file's records, fillers and blocks.
+FramingThreads FramingOfSecondAnalysis(std::span<const uint8_t> bytes) {
+  if (bytes.size() % 8 != 0 || bytes.empty()) return {0};
+  return {2, 1 + bytes.back() % 64 + static_cast<int64_t>(bytes.size() / kSmallChunkFetches)};
 }
 
 }  // namespace
@@ -90,6 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ui.set_progress_max(ProgressBar::kAnalysis, bar_max);
   Program program(ui);
   program.set_read_chunk_size(fuzz::ChunkSizeFrom(data[0], bytes.size()));
-  for (int run = 0; run < 2; ++run) fuzz::AnalyseOnce(program, ui, file.path(), file_size);
+  program.set_framing_threads({0});
+  fuzz::AnalyseOnce(program, ui, file.path(), file_size);
+  const fuzz::Report first = fuzz::ReportOf(ui);
+  const std::vector<std::string> first_messages = fuzz::MessageTexts(ui);
+  program.set_framing_threads(fuzz::FramingOfSecondAnalysis(bytes));
+  fuzz::AnalyseOnce(program, ui, file.path(), file_size);
+  FUZZ_CHECK(fuzz::ReportOf(ui) == first);
+  FUZZ_CHECK(fuzz::MessageTexts(ui) == first_messages);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "decode/call_fields.h"
+#include "outputs/batch_calls.h"
 #include "outputs/call_line_format.h"
 #include "outputs/field_selection.h"
 #include "outputs/output_file.h"
@@ -47,6 +48,17 @@ class CallOutput {
   // in calls_written()). nullptr for an output that takes each call's slots (sqlite).
   virtual const CallLineFormat* line_format() const { return nullptr; }
   virtual OutputFile* line_file() { return nullptr; }
+
+  // For an output that takes each call's slots and keeps them in a form that workers can fill
+  // ahead of the run: whether it does, a new empty holder of a batch's calls, and the writing
+  // of call i of one, numbered serial, in place of WriteCall. An output that does not (the
+  // default) has each record decoded by the run itself.
+  virtual bool keeps_batch_calls() const { return false; }
+  virtual std::unique_ptr<BatchCalls> MakeBatchCalls() const { return nullptr; }
+  // REQUIRES: calls was made by this output's MakeBatchCalls; i < calls.size().
+  virtual void WriteBatchCall(const BatchCalls& /*calls*/, size_t /*i*/, int64_t /*serial*/) {}
+  // The run is done with the batch whose calls it wrote last: it may be filled again after.
+  virtual void EndBatchCalls() {}
 };
 
 // False for a format that this build leaves out (sqlite in the Windows build).

@@ -8,10 +8,6 @@ namespace kavu {
 
 namespace {
 
-// The calls a block makes room for at its start: no more, so that a block of a small run
-// takes little memory; the vectors grow from there.
-constexpr int64_t kFirstRoom = 1 << 16;
-
 // The value of a number field's text: its decimal digits, as SetNumber writes them.
 int64_t NumberOf(std::string_view digits) {
   uint64_t value = 0;
@@ -19,10 +15,7 @@ int64_t NumberOf(std::string_view digits) {
   return static_cast<int64_t>(value);
 }
 
-// The bytes of billing file a call takes about (a generated file has one call in 70 bytes).
-constexpr int64_t kBytesPerCall = 64;
-
-// The bytes a call's telephone number takes, for the room made at a block's start.
+// The bytes a call's telephone number takes, for the room made at a part's start.
 constexpr size_t kTypicalNumber = 12;
 
 void Reserve(CallColumn& column, size_t calls) {
@@ -32,8 +25,8 @@ void Reserve(CallColumn& column, size_t calls) {
       column.empty.reserve(calls);
       return;
     case ColumnForm::kTexts:
-      column.bytes.reserve(calls * kTypicalNumber);
-      column.ends.reserve(calls);
+      column.texts.bytes.reserve(calls * kTypicalNumber);
+      column.texts.ends.reserve(calls);
       return;
     case ColumnForm::kCodes:
       column.codes.reserve(calls);
@@ -87,60 +80,48 @@ struct TextGroups {
 constexpr TextGroups kTimeGroups{60, 24 * 60, 6};              // "HH:MM:" SS
 constexpr TextGroups kDateGroups{32, kDateShortcuts / 32, 8};  // "20YY-MM-" DD
 
-int32_t GroupCodeOf(CallColumn& column, std::string_view text, int32_t index,
-                    const TextGroups& groups) {
-  if (column.group_codes.empty()) column.group_codes.assign(static_cast<size_t>(groups.groups), -1);
-  int32_t& first = column.group_codes[static_cast<size_t>(index / groups.group_size)];
+int32_t GroupCodeOf(TextDictionary& dictionary, std::vector<int32_t>& group_codes,
+                    std::string_view text, int32_t index, const TextGroups& groups) {
+  if (group_codes.empty()) group_codes.assign(static_cast<size_t>(groups.groups), -1);
+  int32_t& first = group_codes[static_cast<size_t>(index / groups.group_size)];
   if (first < 0) {
-    first = column.texts.size();
+    first = dictionary.size();
     std::string member(text.substr(0, groups.prefix + 2));
     for (int32_t i = 0; i < groups.group_size; ++i) {
       member[groups.prefix] = static_cast<char>('0' + i / 10);
       member[groups.prefix + 1] = static_cast<char>('0' + i % 10);
-      column.texts.CodeOf(member);  // new: a text of this shape only comes here
+      dictionary.CodeOf(member);  // new: a text of this shape only comes here
     }
   }
   return first + index % groups.group_size;
 }
 
-int32_t CodeOf(CallColumn& column, std::string_view text, bool many_calls) {
-  if (column.slot == slot::kTime) {
-    if (const int32_t index = TimeShortcut(text); index >= 0)
-      return many_calls ? GroupCodeOf(column, text, index, kTimeGroups)
-                        : column.texts.CodeOf(text, index, kTimeShortcuts);
-  } else if (column.slot == slot::kDate) {
-    if (const int32_t index = DateShortcut(text); index >= 0)
-      return many_calls ? GroupCodeOf(column, text, index, kDateGroups)
-                        : column.texts.CodeOf(text, index, kDateShortcuts);
-  }
-  return column.texts.CodeOf(text);
-}
+CallColumn ColumnOf(FieldSlot s) { return {s, FormOf(s), {}, {}, {}, {}, 0}; }
 
-void Append(CallColumn& column, std::string_view text, bool many_calls) {
-  switch (column.form) {
-    case ColumnForm::kNumbers:
-      column.numbers.push_back(text.empty() ? 0 : NumberOf(text));
-      column.empty.push_back(text.empty() ? 1 : 0);
-      return;
-    case ColumnForm::kTexts:
-      column.bytes.append(text);
-      column.ends.push_back(column.bytes.size());
-      return;
-    case ColumnForm::kCodes:
-      column.codes.push_back(text.empty() ? -1 : CodeOf(column, text, many_calls));
-      return;
-  }
+void AppendNumber(CallColumn& column, std::string_view text) {
+  column.numbers.push_back(text.empty() ? 0 : NumberOf(text));
+  column.empty.push_back(text.empty() ? 1 : 0);
 }
-
-CallColumn ColumnOf(FieldSlot s) { return {s, FormOf(s), {}, {}, {}, {}, {}, {}, {}}; }
 
 }  // namespace
 
 ColumnarCallOutput::ColumnarCallOutput(const SelectedFields& selected, int64_t block_calls,
-                                       Receiver receive)
-    : selected_(selected),
-      block_calls_(std::max<int64_t>(1, block_calls)),
-      receive_(std::move(receive)) {}
+                                       Receiver receive, int64_t part_calls)
+    : block_calls_(std::max<int64_t>(1, block_calls)),
+      part_calls_(std::max<int64_t>(1, part_calls)),
+      receive_(std::move(receive)) {
+  const std::span<const FieldSlot> slots = PrintedSlots(selected);
+  column_slots_.assign(slots.begin(), slots.end());
+  selected_columns_ = static_cast<int>(slots.size());
+  auto column_of = [this](FieldSlot s) {
+    for (size_t i = 0; i < column_slots_.size(); ++i)
+      if (column_slots_[i] == s) return static_cast<int>(i);
+    column_slots_.push_back(s);
+    return static_cast<int>(column_slots_.size() - 1);
+  };
+  date_column_ = column_of(slot::kDate);
+  time_column_ = column_of(slot::kTime);
+}
 
 bool ColumnarCallOutput::Open(const std::string&) {
   calls_written_ = 0;
@@ -150,58 +131,213 @@ bool ColumnarCallOutput::Open(const std::string&) {
 }
 
 void ColumnarCallOutput::StartBlock() {
-  block_ = CallBlock{};
-  const std::span<const FieldSlot> slots = PrintedSlots(selected_);
-  block_.selected = static_cast<int>(slots.size());
-  for (const FieldSlot s : slots) block_.columns.push_back(ColumnOf(s));
-  auto column_of = [this](FieldSlot s) {
-    for (size_t i = 0; i < block_.columns.size(); ++i)
-      if (block_.columns[i].slot == s) return static_cast<int>(i);
-    block_.columns.push_back(ColumnOf(s));
-    return static_cast<int>(block_.columns.size() - 1);
-  };
-  block_.date_column = column_of(slot::kDate);
-  block_.time_column = column_of(slot::kTime);
-  const auto room = static_cast<size_t>(std::min(block_calls_, kFirstRoom));
-  for (CallColumn& column : block_.columns) Reserve(column, room);
-  block_.file_codes.reserve(room);
+  block_calls_so_far_ = 0;
+  block_files_ = 0;
+  file_listed_ = false;
+  block_texts_.clear();
+  block_texts_.resize(column_slots_.size());
+  StartPart();
+}
+
+// The part after the one handed over (or the block's first): the same columns, empty, and
+// the texts and files that come from here on numbered after those before.
+void ColumnarCallOutput::StartPart() {
+  part_ = CallPart{};
+  part_.selected = selected_columns_;
+  part_.date_column = date_column_;
+  part_.time_column = time_column_;
+  const auto room =
+      static_cast<size_t>(std::min(part_calls_, block_calls_ - block_calls_so_far_));
+  for (size_t i = 0; i < column_slots_.size(); ++i) {
+    CallColumn& column = part_.columns.emplace_back(ColumnOf(column_slots_[i]));
+    column.first_code = block_texts_[i].dictionary.size();
+    Reserve(column, room);
+  }
+  part_.file_codes.reserve(room);
+  part_.first_file = block_files_;
+}
+
+void ColumnarCallOutput::StartFile(const std::string& path, int64_t) {
+  TakeBatchCalls();  // those of the file before
+  file_ = path;
   file_listed_ = false;
 }
 
-void ColumnarCallOutput::StartFile(const std::string& path, int64_t size) {
-  file_ = path;
-  file_listed_ = false;
-  // Room for the calls a file of this size holds about, so that a block of a large file is
-  // not copied again and again as it grows.
-  const auto room = static_cast<size_t>(
-      std::min(block_calls_, block_.calls + std::max<int64_t>(size, 0) / kBytesPerCall));
-  for (CallColumn& column : block_.columns) Reserve(column, room);
-  block_.file_codes.reserve(room);
+int32_t ColumnarCallOutput::CodeOf(size_t column, std::string_view text) {
+  BlockTexts& texts = block_texts_[column];
+  const bool many_calls = block_calls_ >= kCallsForGroupCodes;
+  const FieldSlot s = column_slots_[column];
+  if (s == slot::kTime) {
+    if (const int32_t index = TimeShortcut(text); index >= 0)
+      return many_calls ? GroupCodeOf(texts.dictionary, texts.group_codes, text, index, kTimeGroups)
+                        : texts.dictionary.CodeOf(text, index, kTimeShortcuts);
+  } else if (s == slot::kDate) {
+    if (const int32_t index = DateShortcut(text); index >= 0)
+      return many_calls ? GroupCodeOf(texts.dictionary, texts.group_codes, text, index, kDateGroups)
+                        : texts.dictionary.CodeOf(text, index, kDateShortcuts);
+  }
+  return texts.dictionary.CodeOf(text);
+}
+
+void ColumnarCallOutput::Append(size_t i, std::string_view text) {
+  CallColumn& column = part_.columns[i];
+  switch (column.form) {
+    case ColumnForm::kNumbers:
+      AppendNumber(column, text);
+      return;
+    case ColumnForm::kTexts:
+      column.texts.Append(text);
+      return;
+    case ColumnForm::kCodes:
+      column.codes.push_back(text.empty() ? -1 : CodeOf(i, text));
+      return;
+  }
+}
+
+ColumnarBatchCalls::ColumnarBatchCalls(const std::vector<FieldSlot>& slots) {
+  for (const FieldSlot s : slots) columns_.push_back(ColumnOf(s));
+}
+
+void ColumnarBatchCalls::Clear() {
+  for (CallColumn& column : columns_) {
+    column.numbers.clear();
+    column.empty.clear();
+    column.texts.bytes.clear();
+    column.texts.ends.clear();
+  }
+  calls_ = 0;
+}
+
+void ColumnarBatchCalls::Add(const CallFields& fields) {
+  for (CallColumn& column : columns_) {
+    const std::string_view text = fields.PrintedText(column.slot);
+    if (column.form == ColumnForm::kNumbers)
+      AppendNumber(column, text);
+    else
+      column.texts.Append(text);
+  }
+  ++calls_;
 }
 
 void ColumnarCallOutput::WriteCall(const CallFields& fields) {
+  TakeBatchCalls();  // the calls before this one first
+  for (size_t i = 0; i < part_.columns.size(); ++i)
+    Append(i, fields.PrintedText(column_slots_[i]));
+  ++calls_written_;
+  EndCalls(1);
+}
+
+std::unique_ptr<BatchCalls> ColumnarCallOutput::MakeBatchCalls() const {
+  return std::make_unique<ColumnarBatchCalls>(column_slots_);
+}
+
+void ColumnarCallOutput::WriteBatchCall(const BatchCalls& calls, size_t i, int64_t serial) {
+  const auto* batch = static_cast<const ColumnarBatchCalls*>(&calls);
+  if (batch != pending_.batch || i != pending_.first + pending_.count) {
+    TakeBatchCalls();
+    pending_ = {batch, i, 0, serial};
+  }
+  ++pending_.count;
+  ++calls_written_;
+}
+
+void ColumnarCallOutput::EndBatchCalls() { TakeBatchCalls(); }
+
+// Column by column, each a run of copies from the batch, in pieces that end where a part or
+// the block is full.
+void ColumnarCallOutput::TakeBatchCalls() {
+  while (pending_.count > 0) {
+    const auto calls = static_cast<size_t>(std::min<int64_t>(
+        {static_cast<int64_t>(pending_.count), part_calls_ - part_.calls,
+         block_calls_ - block_calls_so_far_}));
+    for (size_t i = 0; i < part_.columns.size(); ++i)
+      AppendBatchCalls(i, pending_.batch->columns()[i], pending_.first, calls);
+    pending_.first += calls;
+    pending_.count -= calls;
+    pending_.serial += static_cast<int64_t>(calls);
+    EndCalls(static_cast<int64_t>(calls));
+  }
+  pending_.batch = nullptr;
+}
+
+void ColumnarCallOutput::AppendBatchCalls(size_t i, const CallColumn& from, size_t first,
+                                          size_t calls) {
+  CallColumn& to = part_.columns[i];
+  const auto at = [](size_t k) { return static_cast<ptrdiff_t>(k); };
+  switch (to.form) {
+    case ColumnForm::kNumbers:
+      if (to.slot == slot::kSerialNumber) {  // the one slot the workers left empty
+        for (size_t k = 0; k < calls; ++k)
+          to.numbers.push_back(pending_.serial + static_cast<int64_t>(k));
+        to.empty.insert(to.empty.end(), calls, 0);
+      } else {
+        to.numbers.insert(to.numbers.end(), from.numbers.begin() + at(first),
+                          from.numbers.begin() + at(first + calls));
+        to.empty.insert(to.empty.end(), from.empty.begin() + at(first),
+                        from.empty.begin() + at(first + calls));
+      }
+      return;
+    case ColumnForm::kTexts: {
+      const size_t begin = first == 0 ? 0 : from.texts.ends[first - 1];
+      const size_t end = from.texts.ends[first + calls - 1];
+      const size_t shift = to.texts.bytes.size() - begin;
+      to.texts.bytes.append(from.texts.bytes, begin, end - begin);
+      for (size_t k = first; k < first + calls; ++k)
+        to.texts.ends.push_back(from.texts.ends[k] + shift);
+      return;
+    }
+    case ColumnForm::kCodes:
+      for (size_t k = first; k < first + calls; ++k) {
+        const std::string_view text = from.texts[k];
+        to.codes.push_back(text.empty() ? -1 : CodeOf(i, text));
+      }
+      return;
+  }
+}
+
+void ColumnarCallOutput::EndCalls(int64_t calls) {
   if (!file_listed_) {
-    block_.files.push_back(file_);
+    part_.files.push_back(file_);
+    ++block_files_;
     file_listed_ = true;
   }
-  const bool many_calls = block_calls_ >= kCallsForGroupCodes;
-  for (CallColumn& column : block_.columns)
-    Append(column, fields.PrintedText(column.slot), many_calls);
-  block_.file_codes.push_back(static_cast<int32_t>(block_.files.size() - 1));
-  ++calls_written_;
-  if (++block_.calls == block_calls_) HandOverCalls();
+  part_.file_codes.insert(part_.file_codes.end(), static_cast<size_t>(calls), block_files_ - 1);
+  part_.calls += calls;
+  block_calls_so_far_ += calls;
+  if (block_calls_so_far_ == block_calls_)
+    HandOverPart(true);
+  else if (part_.calls == part_calls_)
+    HandOverPart(false);
+}
+
+// The part's columns take the texts that came new into the block's dictionaries with it.
+void ColumnarCallOutput::HandOverPart(bool ends_block) {
+  for (size_t i = 0; i < part_.columns.size(); ++i) {
+    CallColumn& column = part_.columns[i];
+    if (column.form != ColumnForm::kCodes) continue;
+    const TextDictionary& dictionary = block_texts_[i].dictionary;
+    for (int32_t code = column.first_code; code < dictionary.size(); ++code)
+      column.texts.Append(dictionary.Text(code));
+  }
+  part_.ends_block = ends_block;
+  receive_(std::move(part_));
+  if (ends_block)
+    StartBlock();
+  else
+    StartPart();
 }
 
 void ColumnarCallOutput::HandOverCalls() {
-  if (!open_ || block_.calls == 0) return;
-  receive_(std::move(block_));
-  StartBlock();
+  if (!open_) return;
+  TakeBatchCalls();
+  if (block_calls_so_far_ > 0) HandOverPart(true);
 }
 
 bool ColumnarCallOutput::Close() {
   HandOverCalls();
   open_ = false;
-  block_ = CallBlock{};
+  part_ = CallPart{};
+  block_texts_.clear();
   return true;
 }
 

@@ -9,15 +9,23 @@
 //                       so that a text that repeats from call to call is kept once.
 // Beside them, for every call: the input file it came from, and its date and time as codes
 // (also when those fields are not selected), from which the front end makes its moment.
-// The calls are kept in blocks of at most a chosen number; a full block, and at Close the
-// last one, is handed to the receiver, so that memory stays flat however long the run.
+//
+// The calls are kept in blocks of at most a chosen number (the front end's frames); memory
+// stays flat however long the run. A block is handed to the receiver in parts of at most a
+// smaller number of calls, as each fills, so that the front end works on one part while the
+// run fills the next. A block's codes, and its input files, are numbered across its parts:
+// a part brings the texts (and files) that are new in it, the codes (indexes) it uses of the
+// texts before it stand as they were.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "outputs/batch_calls.h"
 #include "outputs/call_output.h"
 #include "outputs/field_columns.h"
 #include "outputs/text_dictionary.h"
@@ -36,60 +44,141 @@ constexpr ColumnForm FormOf(FieldSlot s) {
   return ColumnForm::kCodes;
 }
 
+// Texts one after another.
+struct TextRun {
+  std::string bytes;
+  std::vector<size_t> ends;  // where each text ends in bytes
+
+  size_t size() const { return ends.size(); }
+  // REQUIRES: i < size().
+  std::string_view operator[](size_t i) const {
+    const size_t begin = i == 0 ? 0 : ends[i - 1];
+    return {bytes.data() + begin, ends[i] - begin};
+  }
+  void Append(std::string_view text) {
+    bytes.append(text);
+    ends.push_back(bytes.size());
+  }
+};
+
 struct CallColumn {
   FieldSlot slot;
   ColumnForm form;
   std::vector<int64_t> numbers;  // kNumbers: the value of each call (0 where empty)
   std::vector<uint8_t> empty;    // kNumbers: 1 where the call has none
-  std::string bytes;             // kTexts: every call's text, one after another
-  std::vector<size_t> ends;      // kTexts: where each call's text ends in bytes (empty: none)
-  std::vector<int32_t> codes;    // kCodes: the code of each call's text, or -1
-  TextDictionary texts;          // kCodes: the texts the codes stand for
-  // The date's and the time's column in a large block: by month (minute of the day), the code
-  // of its day 00 (second 00), the codes of its other days (seconds) following it; -1 until a
-  // date of the month (a time of the minute) comes.
-  std::vector<int32_t> group_codes;
+  // kTexts: every call's text (empty: none). kCodes: the block's texts that are new in this
+  // part, whose codes are first_code, first_code + 1, ...
+  TextRun texts;
+  std::vector<int32_t> codes;  // kCodes: the code of each call's text, or -1
+  int32_t first_code = 0;
 };
 
-struct CallBlock {
+// The calls of a batch as workers keep them for the columnar output: per column, a number
+// field's values as the output keeps them, any other field's texts as they are (the run
+// numbers them in the block's dictionaries: a worker's batch knows no block).
+class ColumnarBatchCalls : public BatchCalls {
+ public:
+  explicit ColumnarBatchCalls(const std::vector<FieldSlot>& slots);
+  void Clear() override;
+  void Add(const CallFields& fields) override;
+  size_t size() const override { return calls_; }
+
+  const std::vector<CallColumn>& columns() const { return columns_; }
+
+ private:
+  std::vector<CallColumn> columns_;
+  size_t calls_ = 0;
+};
+
+// Calls handed over together: a part of a block.
+struct CallPart {
   // The selected fields' columns in slot order, then the date and the time where they are not
   // selected: the first `selected` columns are the fields, the rest is kept for the moment.
   std::vector<CallColumn> columns;
   int selected = 0;
   int date_column = 0;  // the columns of the call's date and time
   int time_column = 0;
-  std::vector<int32_t> file_codes;  // each call's input file: an index into files
-  std::vector<std::string> files;   // the input files of the block's calls, in run order
+  std::vector<int32_t> file_codes;  // each call's input file: its index in the block's files
+  std::vector<std::string> files;   // the block's input files that are new in this part, in
+  int32_t first_file = 0;           // run order; the index of the first of them
   int64_t calls = 0;
+  bool ends_block = false;  // the block's last part (it may hold no call)
 };
 
 class ColumnarCallOutput : public CallOutput {
  public:
-  using Receiver = std::function<void(CallBlock&&)>;
+  using Receiver = std::function<void(CallPart&&)>;
 
-  // Hands each block of at most block_calls calls (at least 1) to receive.
-  ColumnarCallOutput(const SelectedFields& selected, int64_t block_calls, Receiver receive);
+  // Calls a part holds at most, by default.
+  static constexpr int64_t kPartCalls = int64_t{1} << 16;
+
+  // Hands each block of at most block_calls calls (at least 1) to receive, in parts of at
+  // most part_calls (at least 1).
+  ColumnarCallOutput(const SelectedFields& selected, int64_t block_calls, Receiver receive,
+                     int64_t part_calls = kPartCalls);
 
   bool Open(const std::string& /*path*/) override;  // names no file: always ready
   void StartFile(const std::string& path, int64_t size) override;
   void WriteCall(const CallFields& fields) override;
   bool Close() override;
   bool is_open() const override { return open_; }
-  // Hands the calls of the block so far to the receiver now, if there are any (before a
-  // message of the run, so that the calls and the messages keep their order).
+  // Ends the block now, if it holds any call (before a message of the run, so that the calls
+  // and the messages keep their order): its last part goes to the receiver.
   void HandOverCalls();
   bool failed() const override { return false; }  // memory is all it needs
   int64_t calls_written() const override { return calls_written_; }
 
- private:
-  void StartBlock();
+  bool keeps_batch_calls() const override { return true; }
+  std::unique_ptr<BatchCalls> MakeBatchCalls() const override;
+  // Notes the call; the calls of a batch are copied into the columns together, as a run of
+  // consecutive ones ends: at the batch's end, before a call from slots, before a hand-over.
+  void WriteBatchCall(const BatchCalls& calls, size_t i, int64_t serial) override;
+  void EndBatchCalls() override;
 
-  const SelectedFields selected_;
+ private:
+  // What a code column keeps for the whole block: its dictionary, and for a date or time
+  // column in a large block the codes of its texts by month or minute (see the .cpp).
+  struct BlockTexts {
+    TextDictionary dictionary;
+    std::vector<int32_t> group_codes;
+  };
+
+  void StartBlock();
+  void StartPart();
+  void HandOverPart(bool ends_block);
+  int32_t CodeOf(size_t column, std::string_view text);
+  void Append(size_t column, std::string_view text);
+  // Copies the batch calls noted so far into the columns.
+  void TakeBatchCalls();
+  void AppendBatchCalls(size_t column, const CallColumn& from, size_t first, size_t calls);
+  // After the columns of calls: their file, the counts, a full part or block handed over.
+  // REQUIRES: they fill the part and the block at most.
+  void EndCalls(int64_t calls);
+
   const int64_t block_calls_;
+  const int64_t part_calls_;
   const Receiver receive_;
-  CallBlock block_;
+  // The slots of the columns (the selected ones, then the date and time where they are not),
+  // how many of them are selected, and which are the date's and the time's.
+  std::vector<FieldSlot> column_slots_;
+  int selected_columns_ = 0;
+  int date_column_ = 0;
+  int time_column_ = 0;
+  CallPart part_;
+  std::vector<BlockTexts> block_texts_;  // by column of part_
+  int64_t block_calls_so_far_ = 0;
+  int32_t block_files_ = 0;   // input files the block has listed
   std::string file_;          // the input file whose calls come now
   bool file_listed_ = false;  // whether it is in the block's files yet
+  // The batch calls noted and not yet copied: calls first .. first + count - 1 of batch, the
+  // first of them numbered serial.
+  struct PendingCalls {
+    const ColumnarBatchCalls* batch = nullptr;
+    size_t first = 0;
+    size_t count = 0;
+    int64_t serial = 0;
+  };
+  PendingCalls pending_;
   bool open_ = false;
   int64_t calls_written_ = 0;
 };

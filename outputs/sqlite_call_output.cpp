@@ -11,6 +11,11 @@ namespace kavu {
 
 namespace {
 
+// The page size of a database this output creates (an existing one keeps its own). Pages of
+// 16 KiB take a bulk load of calls in a quarter of the page writes and B-tree splits of the
+// library's 4 KiB; larger ones would make the index's sort hold more memory than it saves.
+constexpr char kNewDatabasePageSize[] = "PRAGMA page_size = 16384";
+
 // The longest digit string bound as an integer: 18 digits always fit in 64 bits.
 constexpr size_t kLongestInteger = 18;
 
@@ -58,7 +63,8 @@ bool SqliteCallOutput::Open(const std::string& path) {
   committed_calls_ = 0;
   if (path == OutputFile::kStandardOutput) return false;
   path_ = path;
-  const bool ready = db_.Open(path) && db_.Execute("BEGIN IMMEDIATE") &&
+  const bool ready = db_.Open(path) && db_.Execute(kNewDatabasePageSize) &&
+                     db_.Execute("BEGIN IMMEDIATE") &&
                      db_.Execute(ReplaceTablesSql(selected_)) && db_.Execute("COMMIT") &&
                      db_.Prepare(InsertCallsSql(selected_, kRowsPerInsert), insert_calls_) &&
                      db_.Prepare(InsertCallsSql(selected_, 1), insert_call_) &&
@@ -84,6 +90,8 @@ void SqliteCallOutput::StartFile(const std::string& path, int64_t size) {
   first_call_time_.clear();
   last_call_time_.clear();
   pending_.Clear();
+  insert_calls_.BindText(1, file_path_);
+  insert_call_.BindText(1, file_path_);
 }
 
 void SqliteCallOutput::AddField(const CallFields& fields, FieldSlot s) {
@@ -112,12 +120,9 @@ void SqliteCallOutput::WriteCall(const CallFields& fields) {
 }
 
 bool SqliteCallOutput::InsertRows(SqliteStatement& statement, size_t first_row, size_t rows) {
-  const int columns = static_cast<int>(PrintedSlots(selected_).size()) + 1;
-  for (size_t r = 0; r < rows; ++r) {
-    const int first = static_cast<int>(r) * columns + 1;
-    pending_.BindRow(first_row + r, statement, first);
-    statement.BindText(first + columns - 1, file_path_);
-  }
+  const int columns = static_cast<int>(PrintedSlots(selected_).size());
+  for (size_t r = 0; r < rows; ++r)
+    pending_.BindRow(first_row + r, statement, static_cast<int>(r) * columns + 2);
   return statement.Run();
 }
 

@@ -25,8 +25,25 @@ void SqliteStatement::Finalize() {
   statement_ = nullptr;
 }
 
+namespace {
+
+// The sorter that builds an index holds runs of the cache's size (cache_size, 2 MB by default)
+// in memory, or at least this many pages, on each of its threads. The library's own minimum
+// of 250 pages would be 16 MB a thread with the large pages of a bulk load.
+constexpr int kLeastSortRunPages = 8;
+
+void ConfigureLibraryOnce() {
+  // Only before the library's first use in the process; later it is refused, harmlessly.
+  static const bool configured =
+      sqlite3_config(SQLITE_CONFIG_PMASZ, kLeastSortRunPages) == SQLITE_OK;
+  (void)configured;
+}
+
+}  // namespace
+
 bool SqliteDatabase::Open(const std::string& path) {
   Close();
+  ConfigureLibraryOnce();
   sqlite3* db = nullptr;
   // One thread uses the connection: it needs no locks of its own.
   const int result = sqlite3_open_v2(

@@ -57,13 +57,17 @@ std::string IndexCallsSql(const SelectedFields& selected) {
 }
 
 std::string InsertCallsSql(const SelectedFields& selected, size_t rows) {
-  std::string row = "(";
-  for (size_t i = 0; i < PrintedSlots(selected).size(); ++i) row += "?, ";
-  row += "?)";
+  const size_t columns = PrintedSlots(selected).size();
   std::string sql = "INSERT INTO calls VALUES ";
+  size_t parameter = 2;
   for (size_t r = 0; r < rows; ++r) {
-    if (r > 0) sql += ", ";
-    sql += row;
+    sql += r == 0 ? "(" : ", (";
+    for (size_t i = 0; i < columns; ++i) {
+      sql += '?';
+      sql += std::to_string(parameter++);
+      sql += ", ";
+    }
+    sql += "?1)";
   }
   return sql;
 }

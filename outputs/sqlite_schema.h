@@ -23,8 +23,9 @@ std::string ReplaceTablesSql(const SelectedFields& selected);
 // threads.
 std::string IndexCallsSql(const SelectedFields& selected);
 
-// INSERT INTO calls of rows rows: parameter r * (n + 1) + i (i = 1 .. n) is the i-th printed
-// slot of the selection in row r (from 0), and parameter r * (n + 1) + n + 1 its source file.
+// INSERT INTO calls of rows rows: parameter 1 is the source file of every row, bound once for
+// all of them, and parameter 1 + r * n + i (i = 1 .. n) the i-th printed slot of the
+// selection in row r (from 0).
 std::string InsertCallsSql(const SelectedFields& selected, size_t rows);
 
 // INSERT INTO files: path, size, records_written, first_call_time, last_call_time.

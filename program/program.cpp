@@ -69,7 +69,7 @@ void Program::CancelClicked() {
 
 void Program::AnalyseClicked(const std::string& input_name) {
   if (run_in_progress()) return;  // the scanner and the slots belong to the running extraction
-  FileAnalyser(ui_, scanner_, fields_).AnalyseFile(input_name);
+  FileAnalyser(ui_, scanner_, fields_, framing_).AnalyseFile(input_name);
 }
 
 void Program::EndProgram() {

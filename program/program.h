@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "analyse/file_analyser.h"
 #include "decode/call_fields.h"
 #include "decode/record_scanner.h"
 #include "extract/extraction_bar.h"
@@ -83,6 +84,8 @@ class Program {
   void set_workers(int workers) { workers_ = workers; }
   // Input bytes the workers take at a time (tests: many batches in a small file).
   void set_batch_bytes(int64_t bytes) { batch_bytes_ = bytes; }
+  // Threads that frame an analysed file (tests: threads and small chunks for a small file).
+  void set_framing_threads(const FramingThreads& framing) { framing_ = framing; }
 
   // Read-only views of the shared state, for tests.
   const RecordScanner& scanner() const { return scanner_; }
@@ -103,6 +106,7 @@ class Program {
   CallFilter filter_;
   int workers_ = 1;
   int64_t batch_bytes_ = ParallelDecoder::kBatchBytes;
+  FramingThreads framing_;
 };
 
 }  // namespace kavu

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "extract/parallel_decoder.h"
 #include "program/program.h"
 
 namespace kavu {
@@ -22,11 +23,12 @@ CallStream::~CallStream() {
 void CallStream::Run(StreamRequest request) {
   try {
     Program program(services_);
+    program.set_workers(DefaultWorkerCount());  // as kavu-cli without -j
     program.set_call_filter(std::move(request.filter));
     SelectedFields selected;
     CollectSelectedFields(request.fields, selected);
     ColumnarCallOutput sink(selected, request.block_calls,
-                            [this](CallBlock&& block) { Push(std::move(block), true); });
+                            [this](CallPart&& part) { Push(std::move(part), true); });
     sink_ = &sink;
     if (request.inputs.files.empty() && !request.inputs.empty_folders.empty())
       ShowEmptyFolders(services_, request.inputs, request.recursive);
@@ -43,13 +45,13 @@ void CallStream::Run(StreamRequest request) {
   changed_.notify_all();
 }
 
-void CallStream::Push(StreamEvent&& event, bool is_block) {
+void CallStream::Push(StreamEvent&& event, bool is_part) {
   std::unique_lock lock(mutex_);
-  if (is_block)
-    changed_.wait(lock, [this] { return cancelled_ || waiting_blocks_ < kWaitingBlocks; });
+  if (is_part)
+    changed_.wait(lock, [this] { return cancelled_ || waiting_parts_ < kWaitingParts; });
   if (cancelled_) return;
   events_.push_back(std::move(event));
-  if (is_block) ++waiting_blocks_;
+  if (is_part) ++waiting_parts_;
   changed_.notify_all();
 }
 
@@ -60,7 +62,7 @@ CallStream::Wait CallStream::Next(std::chrono::milliseconds wait, StreamEvent& e
   if (events_.empty()) return Wait::kEnd;
   event = std::move(events_.front());
   events_.pop_front();
-  if (std::holds_alternative<CallBlock>(event)) --waiting_blocks_;
+  if (std::holds_alternative<CallPart>(event)) --waiting_parts_;
   changed_.notify_all();
   return Wait::kEvent;
 }
@@ -70,7 +72,7 @@ void CallStream::Cancel() {
   std::lock_guard lock(mutex_);
   cancelled_ = true;
   events_.clear();
-  waiting_blocks_ = 0;
+  waiting_parts_ = 0;
   changed_.notify_all();
 }
 

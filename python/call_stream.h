@@ -1,7 +1,7 @@
 // CallStream: one extraction run of the Python module, on a thread of its own, whose calls
-// come out as blocks of columns and whose messages come out between them, in the order the
-// run made them. At most a few blocks wait to be taken: a run whose blocks are not taken
-// waits, so that memory stays flat however long the input. Giving the stream up (or
+// come out as blocks of columns, part by part, and whose messages come out between the
+// blocks, in the order the run made them. At most a few parts wait to be taken: a run whose
+// parts are not taken waits, so that memory stays flat however long the input. Giving the stream up (or
 // Cancel) stops the run after its current call; the destructor waits for the thread.
 #pragma once
 
@@ -33,8 +33,8 @@ struct StreamRequest {
   bool recursive = false;   // the folders were expanded with their sub-folders
 };
 
-// What the stream gives next: a block of calls, or a message of the run.
-using StreamEvent = std::variant<CallBlock, RunMessage>;
+// What the stream gives next: a part of a block of calls, or a message of the run.
+using StreamEvent = std::variant<CallPart, RunMessage>;
 
 class CallStream {
  public:
@@ -57,17 +57,17 @@ class CallStream {
   std::exception_ptr failure() const { return failure_; }
 
  private:
-  static constexpr size_t kWaitingBlocks = 2;
+  static constexpr size_t kWaitingParts = 2;
 
   void Run(StreamRequest request);
-  void Push(StreamEvent&& event, bool is_block);
+  void Push(StreamEvent&& event, bool is_part);
 
   PythonServices services_;
   ColumnarCallOutput* sink_ = nullptr;  // the run's, while it runs (its thread alone uses it)
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<StreamEvent> events_;
-  size_t waiting_blocks_ = 0;
+  size_t waiting_parts_ = 0;
   bool cancelled_ = false;
   bool ended_ = false;
   std::exception_ptr failure_;

@@ -22,8 +22,8 @@
 #include "program/input_folders.h"
 #include "program/program.h"
 #include "program/version.h"
-#include "python/block_arrays.h"
 #include "python/call_stream.h"
+#include "python/frame_arrays.h"
 #include "python/python_services.h"
 
 namespace py = pybind11;
@@ -113,25 +113,31 @@ class PyCallStream {
   explicit PyCallStream(StreamRequest request)
       : stream_(std::make_unique<CallStream>(std::move(request))) {}
 
+  // The next frame of calls, put together from the parts of a block as they come (the run
+  // fills the next part meanwhile), or the next message.
   py::object Next() {
     if (!stream_) throw py::stop_iteration();
-    StreamEvent event;
     for (;;) {
+      StreamEvent event;
       CallStream::Wait wait;
       {
         py::gil_scoped_release released;
         wait = stream_->Next(kSignalLook, event);
       }
-      if (wait == CallStream::Wait::kEvent) break;
       if (wait == CallStream::Wait::kEnd) return End();
+      if (wait == CallStream::Wait::kEvent) {
+        auto* part = std::get_if<CallPart>(&event);
+        if (part == nullptr)
+          return py::make_tuple("message", MessageTuple(std::get<RunMessage>(event)));
+        const bool ends_block = part->ends_block;
+        frame_.Add(std::move(*part));
+        if (ends_block) return py::make_tuple("calls", frame_.Take());
+      }
       if (PyErr_CheckSignals() != 0) {  // Ctrl-C: the run stops after its current call
         Close();
         throw py::error_already_set();
       }
     }
-    if (auto* block = std::get_if<CallBlock>(&event))
-      return py::make_tuple("calls", BlockArrays(std::move(*block)));
-    return py::make_tuple("message", MessageTuple(std::get<RunMessage>(event)));
   }
 
   // Stops the run after its current call and waits for it.
@@ -150,6 +156,7 @@ class PyCallStream {
   }
 
   std::unique_ptr<CallStream> stream_;
+  FrameArrays frame_;  // the parts of the block so far
 };
 
 PyCallStream OpenStream(const std::vector<std::string>& paths, const std::string& fields,
@@ -177,18 +184,14 @@ void CheckOptions(const std::string& fields, const std::string& since, const std
   OnInvalidOf(on_invalid);
 }
 
-// The selected fields' columns: (key, "number", "texts" or "codes") in slot order.
+// The selected fields' columns: (key, "number", "texts" or "categories") in slot order.
 py::list Columns(const std::string& fields) {
   SelectedFields selected;
   CollectSelectedFields(FieldsOf(fields), selected);
   py::list columns;
   for (const FieldSlot s : PrintedSlots(selected)) {
-    const FieldColumn& column = kFieldColumns[s];
-    const ColumnForm form = FormOf(s);
-    const char* name = form == ColumnForm::kNumbers ? "number"
-                       : form == ColumnForm::kTexts ? "texts"
-                                                    : "codes";
-    columns.append(py::make_tuple(std::string(column.key), name));
+    columns.append(
+        py::make_tuple(std::string(kFieldColumns[s].key), FrameKindName(FrameKindOf(s))));
   }
   return columns;
 }

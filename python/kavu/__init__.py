@@ -91,9 +91,6 @@ _WARNINGS = {
     "other": KavuWarning,
 }
 
-# The text fields kept as categoricals: the six characters of a trunk group, few and repeated.
-_CATEGORICAL = frozenset({"og_tgp", "ic_tgp"})
-
 _READ_ALL = 1 << 62  # calls per block for a whole run in one frame
 
 
@@ -134,13 +131,6 @@ def _prefix(value):
     return "" if value is None else str(value)
 
 
-def _texts(codes, texts):
-    """A str column that shares one object per distinct text; None where empty (-1)."""
-    table = np.empty(len(texts) + 1, dtype=object)
-    table[: len(texts)] = texts
-    return table[codes]
-
-
 def _frame(arrays):
     data = {}
     for key, kind, first, second in arrays["columns"]:
@@ -148,10 +138,8 @@ def _frame(arrays):
             data[key] = pd.arrays.IntegerArray(first, second)
         elif kind == "texts":
             data[key] = first
-        elif key in _CATEGORICAL:
-            data[key] = pd.Categorical.from_codes(first, categories=pd.Index(second, dtype=object))
         else:
-            data[key] = _texts(first, second)
+            data[key] = pd.Categorical.from_codes(first, categories=pd.Index(second, dtype=object))
     codes, files = arrays["source_file"]
     data["source_file"] = pd.Categorical.from_codes(codes, categories=pd.Index(files, dtype=object))
     data["call_time"] = arrays["call_time"]
@@ -173,10 +161,10 @@ def _empty_frame(fields=None):
     for key, kind in _kavu.columns(_field_list(fields)):
         if kind == "number":
             data[key] = pd.array([], dtype="Int64")
-        elif key in _CATEGORICAL:
-            data[key] = pd.Categorical([], categories=pd.Index([], dtype=object))
-        else:
+        elif kind == "texts":
             data[key] = np.array([], dtype=object)
+        else:
+            data[key] = pd.Categorical([], categories=pd.Index([], dtype=object))
     data["source_file"] = pd.Categorical([], categories=pd.Index([], dtype=object))
     data["call_time"] = np.array([], dtype="datetime64[ns]")
     return pd.DataFrame(data)

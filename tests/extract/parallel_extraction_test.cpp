@@ -13,9 +13,11 @@
 
 #include "extract/parallel_decoder.h"
 #include "outputs/call_filter.h"
+#include "outputs/columnar_call_output.h"
 #include "outputs/output_format.h"
 #include "program/program.h"
 #include "tests/extract/extraction_fixture.h"
+#include "tests/formats/collected_calls.h"
 #include "tests/fixtures/billing_bytes.h"
 #include "tests/fixtures/scripted_services.h"
 #include "tools/billing_generator.h"
@@ -259,6 +261,112 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"CancelClickedAtAPump", {11, 12}, 0, {}, 700},
                       // jsonl lines many times longer than their records: the room runs out.
                       Case{"ShortRecordsLongLines", {}, 0, {}, 0, false, 3000, "", 4000}),
+    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+// The scripted services of a run into the columnar output, which, as the Python module's do,
+// have the output hand over its calls before every message; it notes how many had come.
+class HandingOverServices : public ScriptedServices {
+ public:
+  explicit HandingOverServices(ColumnarCallOutput& sink, const CollectedCalls& collected)
+      : sink_(sink), collected_(collected) {}
+  Answer ShowMessage(std::string_view text, MessageStyle style, std::string_view title) override {
+    sink_.HandOverCalls();
+    calls_at_messages.push_back(collected_.calls.size());
+    return ScriptedServices::ShowMessage(text, style, title);
+  }
+  std::vector<size_t> calls_at_messages;
+
+ private:
+  ColumnarCallOutput& sink_;
+  const CollectedCalls& collected_;
+};
+
+// The columnar output (the Python module's) takes the calls the workers keep for it: its
+// calls, their blocks and parts, where each message comes among them, and what the run shows
+// and leaves behind, are those of the run alone, for a few selections and filters.
+class ParallelColumnsTest : public ParallelExtractionTest {
+ protected:
+  struct Seen {
+    Observed observed;
+    CollectedCalls columns;
+    std::vector<size_t> calls_at_messages;
+  };
+
+  Seen RunColumns(int workers, const PrintOptionStates& options, const CallFilter& filter) const {
+    const Case& c = GetParam();
+    SelectedFields selected;
+    CollectSelectedFields(options, selected);
+    Seen seen;
+    // Blocks and parts of a few hundred calls and less: their ends fall inside batches.
+    ColumnarCallOutput sink(
+        selected, 500, [&](CallPart&& part) { seen.columns.Add(std::move(part)); }, 128);
+    HandingOverServices ui(sink, seen.columns);
+    for (Answer a : c.answers) ui.QueueAnswers({a});
+    Program program(ui);
+    program.set_workers(workers);
+    program.set_batch_bytes(c.batch_bytes);
+    program.set_call_filter(filter);
+    ui.set_pump_hook([&](int pump) {
+      if (pump != c.cancel_pump) return;
+      if (c.cancel_outside_events)
+        ui.ConfirmCancelOutsideEvents();
+      else
+        program.CancelClicked();
+    });
+    EXPECT_EQ(program.ExtractInto(sink, options, inputs_), ExtractStart::kRan);
+    size_t message = 0;
+    for (const ScriptedServices::Call& call : ui.calls())
+      seen.observed.calls.push_back(Describe(call, ui, message));
+    for (FieldSlot s = 0; s < slot::kCount; ++s)
+      seen.observed.slots.emplace_back(program.fields().Text(s));
+    seen.observed.records_read = program.scanner().records_read();
+    seen.observed.file_position = program.scanner().file_position();
+    seen.observed.continue_scan = program.scanner().continue_scan();
+    seen.calls_at_messages = ui.calls_at_messages;
+    return seen;
+  }
+};
+
+TEST_P(ParallelColumnsTest, TheColumnsAndWhatTheRunShowsAreThoseOfTheRunAlone) {
+  PrintOptionStates all{};
+  all.fill(CheckState::kChecked);
+  const std::vector<PrintOptionStates> selections{DefaultPrintOptionStates(), all,
+                                                  fixture::Fields({0, 7})};
+  const CallFilter filters[] = {{}, {"2022-01-01 00:00:00", "2024-01-01 00:00:00"}};
+  for (const CallFilter& filter : filters) {
+    for (const PrintOptionStates& options : selections) {
+      const Seen alone = RunColumns(1, options, filter);
+      for (int workers : {2, DefaultWorkerCount()}) {
+        SCOPED_TRACE("filter " + filter.since + ", workers " + std::to_string(workers));
+        const Seen parallel = RunColumns(workers, options, filter);
+        EXPECT_EQ(parallel.columns.calls, alone.columns.calls);
+        EXPECT_EQ(parallel.columns.files, alone.columns.files);
+        EXPECT_EQ(parallel.columns.sizes, alone.columns.sizes);
+        EXPECT_EQ(parallel.calls_at_messages, alone.calls_at_messages);
+        EXPECT_EQ(parallel.observed.calls, alone.observed.calls);
+        EXPECT_TRUE(parallel.observed == alone.observed);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ParallelColumnsTest,
+    ::testing::Values(Case{"DamagedSeveralFilesContinue", {3, 4, 5}, 3, {Answer::kYes, Answer::kYes}},
+                      Case{"DamagedSeveralFilesStop", {6, 7, 8}, 3, {Answer::kNo}},
+                      Case{"BatchesOfOneByte", {10}, 1, {}, 0, false, 1},
+                      Case{"CancelClickedAtAPump", {11, 12}, 0, {}, 700},
+                      Case{"CancelOutsideTheEvents", {13}, 0, {}, 1234, true},
+                      Case{"FilesOfOneBatchOrLessAmongLargerOnes",
+                           {14, 15, 16, 17, 18, 19},
+                           2,
+                           {Answer::kYes, Answer::kYes, Answer::kYes, Answer::kYes, Answer::kYes},
+                           0,
+                           false,
+                           20'000,
+                           "",
+                           0,
+                           {20'000, 150'000, 3'000, 90'000, 20'001, 150'000}}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 #ifndef _WIN32

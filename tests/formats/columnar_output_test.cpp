@@ -4,10 +4,13 @@
 // code, in the order they first came.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "outputs/columnar_call_output.h"
+#include "tests/formats/collected_calls.h"
 #include "tests/extract/extraction_fixture.h"
 #include "tools/billing_generator.h"
 
@@ -15,21 +18,6 @@ namespace kavu {
 namespace {
 
 using namespace fixture;
-
-// Call i of a block's column as a text line prints it.
-std::string TextOf(const CallColumn& column, size_t i) {
-  switch (column.form) {
-    case ColumnForm::kNumbers:
-      return column.empty[i] ? "" : std::to_string(column.numbers[i]);
-    case ColumnForm::kTexts: {
-      const size_t begin = i == 0 ? 0 : column.ends[i - 1];
-      return column.bytes.substr(begin, column.ends[i] - begin);
-    }
-    case ColumnForm::kCodes:
-      return column.codes[i] < 0 ? "" : std::string(column.texts.Text(column.codes[i]));
-  }
-  return {};
-}
 
 std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -61,36 +49,34 @@ TEST(ColumnarOutput, HoldsWhatTheTextLinesOfTheSameRunPrint) {
     texts.Extract({a, b}, selection.fields);
     const std::vector<std::string> lines = LinesOf(texts.Output());
 
-    // Small blocks, and one block of the whole run (which numbers dates and times by group).
-    for (const int64_t block_calls : {int64_t{333}, int64_t{1} << 20}) {
+    // Small blocks in smaller parts, and one block of the whole run (which numbers dates and
+    // times by group) in parts.
+    for (const auto& [block_calls, part_calls] :
+         {std::pair<int64_t, int64_t>{333, 100}, {int64_t{1} << 20, 1000}}) {
       SCOPED_TRACE(block_calls);
       SelectedFields selected;
       CollectSelectedFields(selection.fields, selected);
-      std::vector<CallBlock> blocks;
-      ColumnarCallOutput sink(selected, block_calls,
-                              [&](CallBlock&& block) { blocks.push_back(block); });
+      CollectedCalls blocks;
+      ColumnarCallOutput sink(
+          selected, block_calls, [&](CallPart&& part) { blocks.Add(std::move(part)); }, part_calls);
       FreshProgram columns;
       EXPECT_EQ(columns.core.ExtractInto(sink, selection.fields, {a, b}), ExtractStart::kRan);
       EXPECT_EQ(columns.MessageTexts(), std::vector<std::string>{texts.LastMessage()});
+      EXPECT_TRUE(blocks.ended);
 
-      size_t call = 0;
-      for (const CallBlock& block : blocks) {
-        EXPECT_TRUE(block.calls >= 1 && block.calls <= block_calls);
-        for (size_t i = 0; i < static_cast<size_t>(block.calls); ++i, ++call) {
-          std::string line;
-          for (int c = 0; c < block.selected; ++c) {
-            if (c > 0) line += ',';
-            line += TextOf(block.columns[static_cast<size_t>(c)], i);
-          }
-          ASSERT_LT(call, lines.size());
-          EXPECT_EQ(line, lines[call]) << "call " << call;
-          EXPECT_EQ(block.files[static_cast<size_t>(block.file_codes[i])],
-                    call < calls_of_a ? a : b);
-          EXPECT_EQ(block.columns[static_cast<size_t>(block.date_column)].slot, slot::kDate);
-          EXPECT_EQ(block.columns[static_cast<size_t>(block.time_column)].slot, slot::kTime);
+      ASSERT_EQ(blocks.calls.size(), lines.size());
+      for (size_t call = 0; call < lines.size(); ++call) {
+        std::string line;
+        for (size_t c = 0; c < PrintedSlots(selected).size(); ++c) {
+          if (c > 0) line += ',';
+          line += blocks.calls[call][c];
         }
+        EXPECT_EQ(line, lines[call]) << "call " << call;
+        EXPECT_EQ(blocks.files[call], call < calls_of_a ? a : b);
       }
-      EXPECT_EQ(call, lines.size());
+      const auto all = static_cast<int64_t>(lines.size());
+      for (size_t i = 0; i < blocks.sizes.size(); ++i)
+        EXPECT_EQ(blocks.sizes[i], std::min(block_calls, all - static_cast<int64_t>(i) * block_calls));
       EXPECT_EQ(sink.calls_written(), static_cast<int64_t>(lines.size()));
     }
   }
@@ -112,9 +98,9 @@ TEST(ColumnarOutput, KeepsEveryDateAndTimeAsItCame) {
   CollectSelectedFields(Fields({1, 2}), selected);
   for (const int64_t block_calls : {int64_t{4}, int64_t{1} << 20}) {
     SCOPED_TRACE(block_calls);
-    std::vector<CallBlock> blocks;
-    ColumnarCallOutput sink(selected, block_calls,
-                            [&](CallBlock&& block) { blocks.push_back(block); });
+    CollectedCalls blocks;
+    ColumnarCallOutput sink(
+        selected, block_calls, [&](CallPart&& part) { blocks.Add(std::move(part)); }, 3);
     ASSERT_TRUE(sink.Open(""));
     sink.StartFile("x", 100);
     for (const auto& call : calls) {
@@ -124,38 +110,47 @@ TEST(ColumnarOutput, KeepsEveryDateAndTimeAsItCame) {
       sink.WriteCall(fields);
     }
     EXPECT_TRUE(sink.Close());
-    size_t call = 0;
-    for (const CallBlock& block : blocks) {
-      for (size_t i = 0; i < static_cast<size_t>(block.calls); ++i, ++call) {
-        ASSERT_LT(call, std::size(calls));
-        EXPECT_EQ(TextOf(block.columns[static_cast<size_t>(block.date_column)], i),
-                  calls[call].date);
-        EXPECT_EQ(TextOf(block.columns[static_cast<size_t>(block.time_column)], i),
-                  calls[call].time);
-      }
+    ASSERT_EQ(blocks.calls.size(), std::size(calls));
+    for (size_t call = 0; call < std::size(calls); ++call) {
+      EXPECT_EQ(blocks.calls[call][0], calls[call].date);
+      EXPECT_EQ(blocks.calls[call][1], calls[call].time);
     }
-    EXPECT_EQ(call, std::size(calls));
   }
 }
 
+// A block ends where it is full, where the run hands over its calls (before a message) and at
+// the end; a part where it is full. The block's last part may hold no call, when the part
+// before filled up just there, but a block of no call is never handed over.
 TEST(ColumnarOutput, HandsOverTheCallsSoFarOnlyWhenThereAreAny) {
   SelectedFields selected;
   CollectSelectedFields(DefaultPrintOptionStates(), selected);
-  std::vector<int64_t> handed;
-  ColumnarCallOutput sink(selected, 10, [&](CallBlock&& block) { handed.push_back(block.calls); });
+  std::vector<std::pair<int64_t, bool>> handed;  // calls, ends_block
+  ColumnarCallOutput sink(
+      selected, 6, [&](CallPart&& part) { handed.emplace_back(part.calls, part.ends_block); }, 2);
   ASSERT_TRUE(sink.Open(""));
   sink.StartFile("x", 100);
   CallFields fields;
   fields.SetText(slot::kDate, "2024-01-02");
   fields.SetText(slot::kTime, "10:00:00");
+  const auto write = [&](int calls) {
+    for (int i = 0; i < calls; ++i) sink.WriteCall(fields);
+  };
   sink.HandOverCalls();
-  sink.WriteCall(fields);
-  sink.WriteCall(fields);
+  write(3);
   sink.HandOverCalls();
   sink.HandOverCalls();
-  sink.WriteCall(fields);
+  write(2);
+  sink.HandOverCalls();
+  write(7);
   EXPECT_TRUE(sink.Close());
-  EXPECT_EQ(handed, (std::vector<int64_t>{2, 1}));
+  EXPECT_EQ(handed, (std::vector<std::pair<int64_t, bool>>{{2, false},
+                                                          {1, true},
+                                                          {2, false},
+                                                          {0, true},
+                                                          {2, false},
+                                                          {2, false},
+                                                          {2, true},
+                                                          {1, true}}));
 }
 
 TEST(TextDictionary, GivesEachDistinctTextOneCodeInTheOrderTheyCame) {

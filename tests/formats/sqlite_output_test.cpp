@@ -108,8 +108,9 @@ TEST_F(SqliteOutput, TheFilterDecidesTheRowsAndTheirNumbers) {
             (std::vector<SqliteRow>{{"2", "2008-09-30 14:05:02", "2008-09-30 14:05:03"}}));
 }
 
-// Calls are inserted many rows at a time, a file's last few one by one: every count around
-// the batch size gives each call its row, in order, under its own file.
+// Calls are inserted many rows at a time, a file's last few one by one, and a file's path is
+// bound once for all its rows: every count around the batch size gives each call its row, in
+// order, under its own file, whether the file's name is longer or shorter than the last's.
 TEST_F(SqliteOutput, EveryCallHasItsRowWhateverTheFilesBatchesLeaveOver) {
   constexpr int kBatch = static_cast<int>(SqliteCallOutput::kRowsPerInsert);
   const std::vector<int> counts = {1, kBatch - 1, kBatch, kBatch + 1, 2 * kBatch + 3};
@@ -117,7 +118,8 @@ TEST_F(SqliteOutput, EveryCallHasItsRowWhateverTheFilesBatchesLeaveOver) {
   std::vector<SqliteRow> expected;
   int serial = 0;
   for (size_t i = 0; i < counts.size(); ++i) {
-    inputs.push_back(program_.Input("F" + std::to_string(i), FileOfCalls(counts[i])));
+    const std::string name = "F" + std::to_string(i) + std::string(i % 2 == 0 ? 9 - i : 0, 'x');
+    inputs.push_back(program_.Input(name, FileOfCalls(counts[i])));
     for (int c = 0; c < counts[i]; ++c) expected.push_back({std::to_string(++serial), inputs[i]});
   }
   program_.Extract(inputs, Fields({0}));

@@ -3,13 +3,12 @@ warning (the faults) or a log record (the summary), or with on_invalid="raise" a
 exception of its kind."""
 
 import logging
-import shutil
 import warnings
 
 import pytest
 
 import kavu
-from conftest import run_cli
+from conftest import generate, run_cli
 
 
 def said_by_read_calls(caplog, paths, **options):
@@ -97,10 +96,10 @@ def test_iter_calls_yields_the_calls_before_the_fault_it_raises(files):
 @pytest.mark.parametrize("on_invalid", ["continue", "raise"])
 def test_a_file_cut_while_it_is_read_is_a_read_fault(files, tmp_path, on_invalid):
     # The run waits while its first calls are not taken (two blocks of 1000 calls, about
-    # 140 KiB of the file); the file is cut meanwhile, well past the part read so far (a read
-    # window of 1 MiB).
-    path = tmp_path / "cut.ICAMA"
-    shutil.copy(files["large"], path)
+    # 140 KiB of the file); its workers decode ahead of it at most a ring of two batches of
+    # 256 KiB a worker (8 MiB with 16 workers), their framing a read window of 1 MiB more. The
+    # file is cut meanwhile, well past the part read so far.
+    path = generate(tmp_path / "cut.ICAMA", "--bytes", "24M", "--seed", "3")
     whole = len(kavu.read_calls(path, fields="none"))
     taken, raised = 0, None
     with warnings.catch_warnings(record=True) as caught:
@@ -108,7 +107,7 @@ def test_a_file_cut_while_it_is_read_is_a_read_fault(files, tmp_path, on_invalid
         chunks = kavu.iter_calls(path, chunk_rows=1000, fields="none", on_invalid=on_invalid)
         taken += len(next(chunks))
         with open(path, "r+b") as f:
-            f.truncate(3 << 20)
+            f.truncate(16 << 20)
         try:
             taken += sum(len(chunk) for chunk in chunks)
         except kavu.KavuError as error:
