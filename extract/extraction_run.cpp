@@ -96,8 +96,9 @@ void ExtractionRun::FinishRecordAndMoveBar() {
 }
 
 void ExtractionRun::MoveBar(int64_t file_position) {
-  if (!bar_.InShownStep(file_position)) [[unlikely]]
-    AwaitWrites();
+  // Waiting for the last buffer too would leave the writing thread without one.
+  if (!bar_.InShownStep(file_position) && line_file_ != nullptr) [[unlikely]]
+    line_file_->AwaitEarlierWrites();
   bar_.Advance(ui_, file_position);
 }
 

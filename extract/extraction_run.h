@@ -15,9 +15,9 @@
 // record by record, exactly as with one.
 //
 // The output file writes its full buffers on a thread of its own. The run learns that a write
-// failed at points fixed by its lines alone, whatever the number of workers: when the next
-// buffer is full, before a new step of the bar or a message, and at the end of each file; it
-// ends there, as after a confirmed Cancel.
+// failed at points fixed by its lines alone, whatever the number of workers (OutputFile): as
+// the output fills further buffers, at a new step of the bar, before a message and at the end
+// of each file; it ends there, as after a confirmed Cancel.
 #pragma once
 
 #include <cstdint>
@@ -154,7 +154,8 @@ class ExtractionRun {
   // After a printed line: empties slots 2 to 19 and moves the bar to the step reached.
   void FinishRecordAndMoveBar();
   // Moves the bar to the step that file_position reached. A new step shows only once the
-  // lines before it are known to have reached the file (or writing is known to have failed).
+  // lines handed to the output's writing thread before its last buffer are known to have
+  // reached the file (or writing is known to have failed).
   void MoveBar(int64_t file_position);
   // Waits for the lines handed to the output file to be written. Returns false once writing
   // has failed.

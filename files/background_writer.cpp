@@ -15,54 +15,57 @@ bool BackgroundWriter::StartThread() {
   }
 }
 
+void BackgroundWriter::Make(Request& request) {
+  request.written = fell_short_ ? 0 : file_.Write(request.data, request.size);
+  if (request.written < request.size) fell_short_ = true;
+}
+
 void BackgroundWriter::Start(const char* data, size_t size) {
-  busy_ = true;
-  if (!StartThread()) {
-    written_ = file_.Write(data, size);
-    ended_ = true;
+  const bool threaded = StartThread();
+  std::unique_lock lock(mutex_);
+  Request& request = Numbered(asked_++);
+  request = {data, size, 0, false};
+  if (threaded) {
+    lock.unlock();
+    asked_cv_.notify_one();
     return;
   }
-  {
-    std::lock_guard lock(mutex_);
-    data_ = data;
-    size_ = size;
-    ended_ = false;
-    asked_ = true;
-  }
-  asked_cv_.notify_one();
+  ++begun_;
+  Make(request);
+  request.done = true;
 }
 
 size_t BackgroundWriter::Wait() {
   std::unique_lock lock(mutex_);
-  ended_cv_.wait(lock, [&] { return ended_; });
-  busy_ = false;
-  return written_;
+  Request& oldest = Numbered(collected_);
+  ended_cv_.wait(lock, [&] { return oldest.done; });
+  ++collected_;
+  return oldest.written;
 }
 
 void BackgroundWriter::Stop() {
-  if (busy_) Wait();
-  if (!thread_.joinable()) return;
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+  while (pending() > 0) Wait();
+  if (thread_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    asked_cv_.notify_one();
+    thread_.join();
   }
-  asked_cv_.notify_one();
-  thread_.join();
+  fell_short_ = false;
 }
 
 void BackgroundWriter::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    asked_cv_.wait(lock, [&] { return asked_ || stopping_; });
+    asked_cv_.wait(lock, [&] { return stopping_ || begun_ < asked_; });
     if (stopping_) return;
-    asked_ = false;
-    const char* const data = data_;
-    const size_t size = size_;
+    Request& request = Numbered(begun_++);
     lock.unlock();
-    const size_t written = file_.Write(data, size);
+    Make(request);
     lock.lock();
-    written_ = written;
-    ended_ = true;
+    request.done = true;
     ended_cv_.notify_one();
   }
 }

@@ -1,9 +1,24 @@
 #include "outputs/output_file.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace kavu {
+
+OutputFile::OutputFile(size_t longest_line) : longest_line_(longest_line) {
+  for (Buffer& buffer : buffers_) {
+    buffer.bytes.reset(new char[kBufferSize]);
+    buffer.line_ends.reset(new uint32_t[kMaxBufferedLines]);
+  }
+  FillBuffer(0);
+}
+
+void OutputFile::FillBuffer(int filling) {
+  filling_ = filling;
+  buffer_ = buffers_[filling].bytes.get();
+  line_ends_ = buffers_[filling].line_ends.get();
+  used_ = 0;
+  buffered_lines_ = 0;
+}
 
 bool OutputFile::Open(const std::string& path) {
   Close();
@@ -11,8 +26,7 @@ bool OutputFile::Open(const std::string& path) {
   lines_written_ = 0;
   bytes_written_ = 0;
   whole_lines_end_ = 0;
-  used_ = 0;
-  buffered_lines_ = 0;
+  FillBuffer(0);
   if (path != kStandardOutput) return file_.Create(path);
   file_.UseStandardOutput();
   return true;
@@ -28,38 +42,47 @@ bool OutputFile::Close() {
 }
 
 bool OutputFile::AwaitWrites() {
-  if (writer_.busy()) CountWrittenLines(writer_.Wait());
+  while (writer_.pending() > 0) CollectOldestWrite();
+  return !failed_;
+}
+
+bool OutputFile::AwaitEarlierWrites() {
+  while (writer_.pending() > 1) CollectOldestWrite();
   return !failed_;
 }
 
 void OutputFile::WriteOutBuffer() {
   if (used_ == 0) return;
-  if (AwaitWrites() && file_.is_open()) {
-    std::swap(buffer_, written_buffer_);
-    std::swap(line_ends_, written_line_ends_);
-    written_used_ = used_;
-    written_lines_ = buffered_lines_;
-    writer_.Start(written_buffer_.get(), written_used_);
+  if (writer_.pending() == BackgroundWriter::kMaxPending) CollectOldestWrite();
+  int next = filling_;
+  if (!failed_ && file_.is_open()) {
+    Buffer& full = buffers_[filling_];
+    full.used = used_;
+    full.lines = buffered_lines_;
+    writer_.Start(full.bytes.get(), full.used);
+    next = (filling_ + 1) % kBuffers;
   }
-  used_ = 0;
-  buffered_lines_ = 0;
+  FillBuffer(next);
 }
 
-void OutputFile::CountWrittenLines(size_t written) {
+void OutputFile::CollectOldestWrite() {
+  const Buffer& oldest = buffers_[(filling_ + kBuffers - writer_.pending()) % kBuffers];
+  const size_t written = writer_.Wait();
   const int64_t base = bytes_written_;
   bytes_written_ += static_cast<int64_t>(written);
-  const uint32_t* const first = written_line_ends_.get();
-  const uint32_t* const last = first + written_lines_;
-  const uint32_t* const past = written == written_used_
+  const uint32_t* const first = oldest.line_ends.get();
+  const uint32_t* const last = first + oldest.lines;
+  const uint32_t* const past = written == oldest.used
                                    ? last
                                    : std::upper_bound(first, last, static_cast<uint32_t>(written));
   if (past != first) {
     lines_written_ += past - first;
     whole_lines_end_ = base + static_cast<int64_t>(past[-1]);
   }
-  if (written < written_used_) {
+  if (written < oldest.used && !failed_) {
     failed_ = true;
-    // The file keeps whole lines only: a line that reached it in part is cut off again.
+    // The file keeps whole lines only: a line that reached it in part is cut off again. The
+    // writes after this one are not made.
     if (bytes_written_ != whole_lines_end_) file_.CutTo(whole_lines_end_);
   }
 }

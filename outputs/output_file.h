@@ -7,10 +7,11 @@
 // A line is formed straight in the buffer: ReserveLine gives room for it, the caller writes
 // its bytes there with plain stores, and EndLine closes it.
 //
-// A full buffer is written by a thread of its own (BackgroundWriter) while the caller fills
-// the other one. Its outcome becomes known to the caller at fixed points of the lines alone:
-// when the next buffer is full, at AwaitWrites and at Close. So where a failed write shows in
-// failed() depends on the lines written and never on how fast the system wrote them.
+// Full buffers are written by a thread of its own (BackgroundWriter) while the caller fills
+// the next one. Their outcome becomes known to the caller at points fixed by the lines alone:
+// a buffer's when the buffer two after it is handed over, every buffer's but the last one's at
+// AwaitEarlierWrites, and all of them at AwaitWrites and at Close. So where a failed write
+// shows in failed() depends on the lines written and never on how fast the system wrote them.
 #pragma once
 
 #include <cstddef>
@@ -33,12 +34,7 @@ class OutputFile {
 
   // A file whose lines are at most longest_line bytes long, line end included.
   // REQUIRES: longest_line <= kBufferSize.
-  explicit OutputFile(size_t longest_line)
-      : longest_line_(longest_line),
-        buffer_(new char[kBufferSize]),
-        line_ends_(new uint32_t[kMaxBufferedLines]),
-        written_buffer_(new char[kBufferSize]),
-        written_line_ends_(new uint32_t[kMaxBufferedLines]) {}
+  explicit OutputFile(size_t longest_line);
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile() { Close(); }
@@ -51,18 +47,19 @@ class OutputFile {
   bool is_open() const { return file_.is_open(); }
   // True once a write is known to have failed; the lines after it never reach the file.
   bool failed() const { return failed_; }
-  // Waits for the buffer being written, if any, and counts its lines. Returns false once
-  // writing has failed.
+  // Waits for the buffers handed to the writing thread and counts their lines. Returns false
+  // once writing has failed.
   bool AwaitWrites();
+  // AwaitWrites for every buffer handed over but the last one.
+  bool AwaitEarlierWrites();
 
   // Room for a line of the file's longest in the buffer. When the buffer has less, or holds
-  // kMaxBufferedLines lines, it is handed to the writing thread first, once the buffer
-  // written before is known to have reached the file. Never fails by itself: a failure shows
-  // in failed() once it is known.
+  // kMaxBufferedLines lines, it is handed to the writing thread first. Never fails by
+  // itself: a failure shows in failed() once it is known.
   char* ReserveLine() {
     if (longest_line_ > kBufferSize - used_ || buffered_lines_ == kMaxBufferedLines)
       WriteOutBuffer();
-    return buffer_.get() + used_;
+    return buffer_ + used_;
   }
   // Ends the line written from the last ReserveLine up to `end` with CR LF.
   // Returns false once writing has failed.
@@ -70,7 +67,7 @@ class OutputFile {
   bool EndLine(char* end) {
     end[0] = '\r';
     end[1] = '\n';
-    used_ = static_cast<size_t>(end + 2 - buffer_.get());
+    used_ = static_cast<size_t>(end + 2 - buffer_);
     line_ends_[buffered_lines_++] = static_cast<uint32_t>(used_);
     return !failed_;
   }
@@ -78,7 +75,7 @@ class OutputFile {
   // EndLine for a line that ends with LF alone (JSON Lines).
   bool EndLineWithLf(char* end) {
     end[0] = '\n';
-    used_ = static_cast<size_t>(end + 1 - buffer_.get());
+    used_ = static_cast<size_t>(end + 1 - buffer_);
     line_ends_[buffered_lines_++] = static_cast<uint32_t>(used_);
     return !failed_;
   }
@@ -88,29 +85,38 @@ class OutputFile {
   int64_t lines_written() const { return lines_written_; }
 
  private:
-  // Hands the buffered lines to the writing thread, unless writing has failed, and empties
-  // the buffer.
+  // A buffer and where each of its lines ends (the offset just past its LF, in ascending
+  // order); while the writing thread has it, how many of each it holds.
+  struct Buffer {
+    std::unique_ptr<char[]> bytes;
+    std::unique_ptr<uint32_t[]> line_ends;
+    size_t used = 0;
+    size_t lines = 0;
+  };
+  // The buffer being filled, and the ones the writing thread may hold.
+  static constexpr int kBuffers = BackgroundWriter::kMaxPending + 1;
+
+  // Hands the buffered lines to the writing thread, unless writing has failed, and goes on
+  // in an empty buffer.
   void WriteOutBuffer();
-  // Counts the lines of the buffer last written whose every byte reached the file, of the
-  // `written` bytes that did; cuts off a line that reached it in part.
-  void CountWrittenLines(size_t written);
+  // Fills buffers_[filling] from now on.
+  void FillBuffer(int filling);
+  // Waits for the oldest buffer the writing thread holds and counts its lines whose every
+  // byte reached the file; cuts off a line that reached it in part.
+  void CollectOldestWrite();
 
   const size_t longest_line_;
   FileWriter file_;
   BackgroundWriter writer_{file_};
   bool failed_ = false;
-  // The buffer being filled: its bytes, and where each of its lines ends (the offset just past
-  // its LF, in ascending order).
-  std::unique_ptr<char[]> buffer_;
+  Buffer buffers_[kBuffers];
+  // The buffer being filled; those before it in the ring are held by the writing thread,
+  // the oldest first.
+  int filling_ = 0;
+  char* buffer_ = nullptr;
   size_t used_ = 0;
-  std::unique_ptr<uint32_t[]> line_ends_;
+  uint32_t* line_ends_ = nullptr;
   size_t buffered_lines_ = 0;
-  // The buffer written last, with its lines, while the writing thread has it and until its
-  // lines are counted.
-  std::unique_ptr<char[]> written_buffer_;
-  size_t written_used_ = 0;
-  std::unique_ptr<uint32_t[]> written_line_ends_;
-  size_t written_lines_ = 0;
   int64_t lines_written_ = 0;
   int64_t bytes_written_ = 0;    // bytes that reached the file
   int64_t whole_lines_end_ = 0;  // file offset just past the last whole line written
