@@ -152,6 +152,7 @@ void ColumnarCallOutput::StartBlock() {
   for (const FieldSlot s : column_slots_) block_columns_.push_back({ColumnOf(s), {}, {}});
   block_file_codes_ = {};
   block_room_ = 0;
+  coded_batch_ = nullptr;  // codes of the block before
   MakeRoom(std::min(block_calls_, kFirstRoom));
   StartPart();
 }
@@ -220,9 +221,21 @@ void ColumnarCallOutput::Append(size_t i, std::string_view text) {
   }
 }
 
-ColumnarBatchCalls::ColumnarBatchCalls(const std::vector<FieldSlot>& slots) {
+ColumnarBatchCalls::ColumnarBatchCalls(const std::vector<FieldSlot>& slots)
+    : dictionaries_(slots.size()) {
   for (const FieldSlot s : slots) columns_.push_back(ColumnOf(s));
 }
+
+namespace {
+
+// Whether a code column's texts are numbered by a batch's own dictionary (all but the date
+// and the time, which are numbered by their digits).
+bool CodedInTheBatch(const CallColumn& column) {
+  return column.form == ColumnForm::kCodes && column.slot != slot::kDate &&
+         column.slot != slot::kTime;
+}
+
+}  // namespace
 
 void ColumnarBatchCalls::Clear() {
   for (CallColumn& column : columns_) {
@@ -232,14 +245,19 @@ void ColumnarBatchCalls::Clear() {
     column.texts.ends.clear();
     column.codes.clear();
   }
+  for (size_t i = 0; i < columns_.size(); ++i)
+    if (CodedInTheBatch(columns_[i])) dictionaries_[i].Clear();
   calls_ = 0;
 }
 
 void ColumnarBatchCalls::Add(const CallFields& fields) {
-  for (CallColumn& column : columns_) {
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    CallColumn& column = columns_[i];
     const std::string_view text = fields.PrintedText(column.slot);
     if (column.form == ColumnForm::kNumbers) {
       AppendNumber(column, text);
+    } else if (CodedInTheBatch(column)) {
+      column.codes.push_back(text.empty() ? -1 : dictionaries_[i].CodeOf(text));
     } else {
       column.texts.Append(text);
       if (column.form == ColumnForm::kCodes) column.codes.push_back(ShortcutOf(column.slot, text));
@@ -270,7 +288,10 @@ void ColumnarCallOutput::WriteBatchCall(const BatchCalls& calls, size_t i, int64
   ++calls_written_;
 }
 
-void ColumnarCallOutput::EndBatchCalls() { TakeBatchCalls(); }
+void ColumnarCallOutput::EndBatchCalls() {
+  TakeBatchCalls();
+  coded_batch_ = nullptr;  // the batch may be filled again
+}
 
 // Column by column, each a run of copies from the batch, in pieces that end where a part or
 // the block is full.
@@ -318,11 +339,38 @@ void ColumnarCallOutput::AppendBatchCalls(size_t i, const CallColumn& from, size
       return;
     }
     case ColumnForm::kCodes:
+      if (CodedInTheBatch(from)) {
+        AppendBatchCodes(i, from, first, calls);
+        return;
+      }
       for (size_t k = first; k < first + calls; ++k) {
         const std::string_view text = from.texts[k];
         to.codes.push_back(text.empty() ? -1 : CodeOf(i, text, from.codes[k]));
       }
       return;
+  }
+}
+
+// Each distinct text of the batch is looked up in the block's dictionary once.
+void ColumnarCallOutput::AppendBatchCodes(size_t i, const CallColumn& from, size_t first,
+                                          size_t calls) {
+  if (coded_batch_ != pending_.batch) {
+    batch_codes_.assign(part_.columns.size(), {});
+    coded_batch_ = pending_.batch;
+  }
+  const TextDictionary& dictionary = pending_.batch->dictionary(i);
+  std::vector<int32_t>& codes = batch_codes_[i];
+  codes.resize(static_cast<size_t>(dictionary.size()), kNotMet);
+  std::vector<int32_t>& to = part_.columns[i].codes;
+  for (size_t k = first; k < first + calls; ++k) {
+    const int32_t batch_code = from.codes[k];
+    if (batch_code < 0) {
+      to.push_back(-1);
+      continue;
+    }
+    int32_t& code = codes[static_cast<size_t>(batch_code)];
+    if (code == kNotMet) code = CodeOf(i, dictionary.Text(batch_code), -1);
+    to.push_back(code);
   }
 }
 

@@ -77,9 +77,10 @@ struct CallColumn {
 };
 
 // The calls of a batch as workers keep them for the columnar output: per column, a number
-// field's values as the output keeps them, any other field's texts as they are (the run
-// numbers them in the block's dictionaries: a worker's batch knows no block), and for a code
-// column, in its codes, the index that numbers a date or time of the usual shape, or -1.
+// field's values as the output keeps them; a column of texts, its texts; a date or a time,
+// its texts and in its codes the index that numbers one of the usual shape, or -1; any other
+// code column, in its codes, codes of a dictionary of the batch's own (-1 where empty). The
+// run numbers the texts in the block's dictionaries: a worker's batch knows no block.
 class ColumnarBatchCalls : public BatchCalls {
  public:
   explicit ColumnarBatchCalls(const std::vector<FieldSlot>& slots);
@@ -88,9 +89,12 @@ class ColumnarBatchCalls : public BatchCalls {
   size_t size() const override { return calls_; }
 
   const std::vector<CallColumn>& columns() const { return columns_; }
+  // The batch's dictionary of column i. REQUIRES: a code column other than the date or time.
+  const TextDictionary& dictionary(size_t i) const { return dictionaries_[i]; }
 
  private:
   std::vector<CallColumn> columns_;
+  std::vector<TextDictionary> dictionaries_;  // by column
   size_t calls_ = 0;
 };
 
@@ -164,6 +168,7 @@ class ColumnarCallOutput : public CallOutput {
   // Copies the batch calls noted so far into the columns.
   void TakeBatchCalls();
   void AppendBatchCalls(size_t column, const CallColumn& from, size_t first, size_t calls);
+  void AppendBatchCodes(size_t column, const CallColumn& from, size_t first, size_t calls);
   // After the columns of calls: their file, the counts, a full part or block handed over.
   // REQUIRES: they fill the part and the block at most.
   void EndCalls(int64_t calls);
@@ -194,6 +199,11 @@ class ColumnarCallOutput : public CallOutput {
     int64_t serial = 0;
   };
   PendingCalls pending_;
+  // By column: the block's code of each code of the batch's own dictionary that the run has
+  // met so far (kNotMet for the others), while the batch and the block stay the same.
+  static constexpr int32_t kNotMet = -2;
+  std::vector<std::vector<int32_t>> batch_codes_;
+  const ColumnarBatchCalls* coded_batch_ = nullptr;
   bool open_ = false;
   int64_t calls_written_ = 0;
 };

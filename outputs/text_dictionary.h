@@ -7,6 +7,7 @@
 // by that number instead.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -42,6 +43,13 @@ class TextDictionary {
   }
 
   int32_t size() const { return static_cast<int32_t>(starts_.size() - 1); }
+  // Forgets every text; keeps the memory of its table.
+  void Clear() {
+    bytes_.clear();
+    starts_.assign(1, 0);
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    shortcuts_.clear();
+  }
   // REQUIRES: 0 <= code < size().
   std::string_view Text(int32_t code) const {
     const size_t begin = starts_[static_cast<size_t>(code)];

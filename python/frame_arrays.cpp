@@ -2,25 +2,15 @@
 
 
 #include <cstring>
-#include <limits>
 #include <span>
 #include <utility>
 
-#include "analyse/traffic_time.h"
 
 namespace py = pybind11;
 
 namespace kavu {
 
 namespace {
-
-constexpr int64_t kNotATime = std::numeric_limits<int64_t>::min();  // numpy's NaT
-constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
-
-// A day, and a time of day, that name no real moment; any real date or time of day parts
-// the same way.
-constexpr std::string_view kMidnight = "00:00:00";
-constexpr std::string_view kSomeDay = "2000-01-01";
 
 // A numpy array of dtype that takes over the vector's memory.
 template <typename T>
@@ -70,16 +60,6 @@ py::list PathsOf(const std::vector<std::string>& paths) {
   return list;
 }
 
-// The nanoseconds of each of the new texts of a column, through part(text) (its seconds),
-// after those before; NaT's value where there are none.
-template <typename Part>
-void AddNanoseconds(const TextRun& texts, Part part, std::vector<int64_t>& nanoseconds) {
-  for (size_t i = 0; i < texts.size(); ++i) {
-    const std::optional<int64_t> seconds = part(texts[i]);
-    nanoseconds.push_back(seconds ? *seconds * kNanosecondsPerSecond : kNotATime);
-  }
-}
-
 // Adds uses[i] references to objects[i] at once, for each i, and empties uses: a call's
 // reference to a shared str is counted with the others of the part, so that each str is
 // touched once a part, not once a call.
@@ -113,7 +93,7 @@ const char* FrameKindName(FrameKind kind) {
   return "texts";
 }
 
-py::array ObjectColumn::TakeArray() {
+py::array ObjectRefs::TakeArray() {
   // The array does not own this memory: numpy drops none of its items with it. The capsule
   // that holds the memory drops them, whatever they are by then, when the array goes.
   auto* owner = new std::vector<PyObject*>(std::move(refs_));
@@ -127,7 +107,7 @@ py::array ObjectColumn::TakeArray() {
                    {sizeof(PyObject*)}, owner->data(), free);
 }
 
-void ObjectTable::Hold(PyObject* ref) {
+void ObjectRefs::Hold(PyObject* ref) {
   try {
     refs_.push_back(ref);
   } catch (...) {
@@ -136,7 +116,7 @@ void ObjectTable::Hold(PyObject* ref) {
   }
 }
 
-py::list ObjectTable::TakeList() {
+py::list ObjectRefs::TakeList() {
   py::list list(size());
   for (size_t i = 0; i < size(); ++i)
     PyList_SET_ITEM(list.ptr(), static_cast<py::ssize_t>(i), refs_[i]);
@@ -150,28 +130,6 @@ void FrameArrays::StartFrame(const CallPart& part) {
     columns_.push_back({s, FrameKindOf(s), {}, {}, {}, {}, {}, {}});
   }
   started_ = true;
-}
-
-void FrameArrays::AddMoments(const CallPart& part) {
-  const CallColumn& date = part.columns[static_cast<size_t>(part.date_column)];
-  const CallColumn& time = part.columns[static_cast<size_t>(part.time_column)];
-  const int64_t some_day = *CallStartSecond(kSomeDay, kMidnight);
-  AddNanoseconds(date.texts, [](std::string_view d) { return CallStartSecond(d, kMidnight); },
-                 days_);
-  AddNanoseconds(time.texts, [some_day](std::string_view t) {
-    const std::optional<int64_t> second = CallStartSecond(kSomeDay, t);
-    return second ? std::optional<int64_t>(*second - some_day) : std::nullopt;
-  }, times_);
-  for (size_t i = 0; i < static_cast<size_t>(part.calls); ++i) {
-    const int32_t d = date.codes[i], t = time.codes[i];
-    int64_t moment = kNotATime;
-    if (d >= 0 && t >= 0) {
-      const int64_t day = days_[static_cast<size_t>(d)];
-      const int64_t in_day = times_[static_cast<size_t>(t)];
-      if (day != kNotATime && in_day != kNotATime) moment = day + in_day;
-    }
-    moments_.push_back(moment);
-  }
 }
 
 // A column of texts: a str a call; a code column: a str a text, which its calls share.
@@ -214,12 +172,12 @@ void FrameArrays::Add(CallPart&& part) {
   // filled in place.
   const auto calls = static_cast<size_t>(part.calls);
   const auto block_room = static_cast<size_t>(part.room);
-  const size_t room = block_room > moments_.size() ? std::max(calls, block_room - moments_.size())
-                                                   : calls;
+  const size_t room = block_room > static_cast<size_t>(calls_)
+                          ? std::max(calls, block_room - static_cast<size_t>(calls_))
+                          : calls;
   {
     py::gil_scoped_release released;
-    MakeRoomFor(moments_, room);
-    AddMoments(part);
+    moments_.Add(part);
     for (size_t i = 0; i < columns_.size(); ++i) {
       CallColumn& from = part.columns[i];
       Column& to = columns_[i];
@@ -273,13 +231,10 @@ py::dict FrameArrays::Take() {
     }
   }
   arrays["columns"] = columns;
-  arrays["call_time"] = ArrayOf(std::move(moments_), py::dtype("datetime64[ns]"));
+  arrays["call_time"] = ArrayOf(moments_.Take(), py::dtype("datetime64[ns]"));
   arrays["source_file"] =
       py::make_tuple(ArrayOf(std::move(file_codes_), py::dtype("int32")), PathsOf(files_));
   columns_.clear();
-  days_.clear();
-  times_.clear();
-  moments_ = {};
   file_codes_ = {};
   files_.clear();
   calls_ = 0;

@@ -1,8 +1,8 @@
 // FrameArrays: the parts of one block of calls, put together as they come into the arrays of
 // one data frame for the Python package, which makes the frame. No Python object is made per
-// number: the number columns are the parts' vectors, one after another; a telephone number
-// (a column of texts) becomes a str per call, a text of a code column a str once per distinct
-// text of the block, which its calls share.
+// number: the number columns are the block's vectors as its last part brings them, the
+// moments are worked out with the GIL released; a telephone number (a column of texts) becomes a str per call, a text of a code column
+// a str once per distinct text of the block, which its calls share.
 //   number field        ("number", values int64, missing bool)
 //   other digit texts   ("texts", an object array of str, None where empty)
 //   the trunk groups    ("categories", codes int32 with -1 where empty, list of the distinct
@@ -16,12 +16,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "outputs/columnar_call_output.h"
+#include "python/block_moments.h"
 
 namespace kavu {
 
@@ -38,39 +38,23 @@ void MakeRoomFor(std::vector<T>& values, size_t more) {
   if (needed > values.capacity()) values.reserve(std::max(needed, 2 * values.capacity()));
 }
 
-// New references to Python objects, one after another, held until an object array takes
-// them over, or dropped with it. REQUIRES: the GIL wherever it is added to, taken or
-// destroyed.
-class ObjectColumn {
+// New references to Python objects, one after another (a column's cells, or the str of each
+// code), held until an object array or a list takes them over, or dropped with it.
+// REQUIRES: the GIL wherever it is added to, taken or destroyed.
+class ObjectRefs {
  public:
-  ObjectColumn() = default;
-  ObjectColumn(ObjectColumn&& other) noexcept : refs_(std::move(other.refs_)) { other.refs_.clear(); }
-  ObjectColumn& operator=(ObjectColumn&&) = delete;
-  ~ObjectColumn() {
-    for (PyObject* ref : refs_) Py_DECREF(ref);
-  }
-  std::vector<PyObject*>& refs() { return refs_; }
-  // An object array of them, in their own memory, which it takes over with them.
-  pybind11::array TakeArray();
-
- private:
-  std::vector<PyObject*> refs_;
-};
-
-// New references to Python objects by index (the str of each code), held until a list takes
-// them over, or dropped with it. REQUIRES: the GIL, as for ObjectColumn.
-class ObjectTable {
- public:
-  ObjectTable() = default;
-  ObjectTable(ObjectTable&& other) noexcept : refs_(std::move(other.refs_)) { other.refs_.clear(); }
-  ObjectTable& operator=(ObjectTable&&) = delete;
-  ~ObjectTable() {
+  ObjectRefs() = default;
+  ObjectRefs(ObjectRefs&& other) noexcept : refs_(std::move(other.refs_)) { other.refs_.clear(); }
+  ObjectRefs& operator=(ObjectRefs&&) = delete;
+  ~ObjectRefs() {
     for (PyObject* ref : refs_) Py_DECREF(ref);
   }
   size_t size() const { return refs_.size(); }
-  const std::vector<PyObject*>& refs() const { return refs_; }
+  std::vector<PyObject*>& refs() { return refs_; }
   // Holds a new reference; drops it when there is no memory to hold it.
   void Hold(PyObject* ref);
+  // An object array of them, in their own memory, which it takes over with them.
+  pybind11::array TakeArray();
   pybind11::list TakeList();
 
  private:
@@ -93,21 +77,17 @@ class FrameArrays {
     FrameKind kind;
     std::vector<int64_t> numbers;  // kNumber: of the block's last part
     std::vector<uint8_t> empty;
-    ObjectColumn objects;          // kTexts: each call's str, or None
-    ObjectTable texts;             // kTexts of a code column, kCategories: by code, its str
+    ObjectRefs objects;            // kTexts: each call's str, or None
+    ObjectRefs texts;              // kTexts of a code column, kCategories: by code, its str
     std::vector<int64_t> uses;     // kTexts of a code column: by code, calls of the part
     std::vector<int32_t> codes;    // kCategories
   };
 
   void StartFrame(const CallPart& part);
-  void AddMoments(const CallPart& part);
   void AddObjects(const CallColumn& from, Column& to);
 
   std::vector<Column> columns_;
-  // The moments of the block's dates (their midnight) and times (in their day), by code.
-  std::vector<int64_t> days_;   // in nanoseconds; NaT's value where there is none
-  std::vector<int64_t> times_;
-  std::vector<int64_t> moments_;
+  BlockMoments moments_;
   std::vector<int32_t> file_codes_;  // of the block's last part
   std::vector<std::string> files_;
   int64_t calls_ = 0;

@@ -92,23 +92,38 @@ class ParallelExtractionTest : public ::testing::TestWithParam<Case> {
     return Run(workers, options, OutputFormat::kText, {});
   }
 
-  Observed Run(int workers, const PrintOptionStates& options, OutputFormat format,
-               const CallFilter& filter) const {
+  // Sets the run up as the case says: the answers, the batches and the Cancel; and the workers
+  // and the filter given.
+  void Script(ScriptedServices& ui, Program& program, int workers,
+              const CallFilter& filter) const {
     const Case& c = GetParam();
-    ScriptedServices ui;
     for (Answer a : c.answers) ui.QueueAnswers({a});
-    Program program(ui);
     program.set_workers(workers);
     program.set_batch_bytes(c.batch_bytes);
-    program.set_output_format(format);
     program.set_call_filter(filter);
-    ui.set_pump_hook([&](int pump) {
+    ui.set_pump_hook([&ui, &program, c](int pump) {
       if (pump != c.cancel_pump) return;
       if (c.cancel_outside_events)
         ui.ConfirmCancelOutsideEvents();
       else
         program.CancelClicked();
     });
+  }
+
+  // What the run left behind: the slots and the scan state.
+  static void NoteWhatIsLeft(const Program& program, Observed& seen) {
+    for (FieldSlot s = 0; s < slot::kCount; ++s) seen.slots.emplace_back(program.fields().Text(s));
+    seen.records_read = program.scanner().records_read();
+    seen.file_position = program.scanner().file_position();
+    seen.continue_scan = program.scanner().continue_scan();
+  }
+
+  Observed Run(int workers, const PrintOptionStates& options, OutputFormat format,
+               const CallFilter& filter) const {
+    ScriptedServices ui;
+    Program program(ui);
+    Script(ui, program, workers, filter);
+    program.set_output_format(format);
     const std::string output = dir_.path("out-" + std::to_string(workers));
     EXPECT_EQ(Extract(program, output, options), ExtractStart::kRan);
     Observed seen;
@@ -120,10 +135,7 @@ class ParallelExtractionTest : public ::testing::TestWithParam<Case> {
       if (const size_t at = seen.calls.back().find(output); at != std::string::npos)
         seen.calls.back().replace(at, output.size(), "OUTPUT");
     }
-    for (FieldSlot s = 0; s < slot::kCount; ++s) seen.slots.emplace_back(program.fields().Text(s));
-    seen.records_read = program.scanner().records_read();
-    seen.file_position = program.scanner().file_position();
-    seen.continue_scan = program.scanner().continue_scan();
+    NoteWhatIsLeft(program, seen);
     return seen;
   }
 
@@ -213,6 +225,26 @@ TEST_P(ParallelExtractionTest, ShowsAndLeavesWhatTheRunAloneDoesForEveryFieldSel
   for (const PrintOptionStates& options : EverySelection()) ExpectSameForEveryWorkerCount(options);
 }
 
+// Files that the run with workers and the run alone read, for the lines and for the columns.
+// Files of one batch or less, which the run reads alone, between files the workers take,
+// damaged so that some of them end early: the workers go on with the next.
+const Case kFilesOfOneBatchOrLess{"FilesOfOneBatchOrLessAmongLargerOnes",
+                                  {14, 15, 16, 17, 18, 19},
+                                  2,
+                                  {Answer::kYes, Answer::kYes, Answer::kYes, Answer::kYes,
+                                   Answer::kYes},
+                                  0,
+                                  false,
+                                  20'000,
+                                  "",
+                                  0,
+                                  {20'000, 150'000, 3'000, 90'000, 20'001, 150'000}};
+const Case kDamagedContinue{"DamagedSeveralFilesContinue", {3, 4, 5}, 3, {Answer::kYes, Answer::kYes}};
+const Case kDamagedStop{"DamagedSeveralFilesStop", {6, 7, 8}, 3, {Answer::kNo}};
+const Case kBatchesOfOneByte{"BatchesOfOneByte", {10}, 1, {}, 0, false, 1};
+const Case kCancelAtAPump{"CancelClickedAtAPump", {11, 12}, 0, {}, 700};
+const Case kCancelOutsideTheEvents{"CancelOutsideTheEvents", {13}, 0, {}, 1234, true};
+
 INSTANTIATE_TEST_SUITE_P(
     Files, ParallelExtractionTest,
     ::testing::Values(
@@ -227,23 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
              "",
              0,
              {700'000}},
-        // Files of one batch or less, which the run reads alone, between files the workers
-        // take, damaged so that some of them end early: the workers go on with the next.
-        Case{"FilesOfOneBatchOrLessAmongLargerOnes",
-             {14, 15, 16, 17, 18, 19},
-             2,
-             {Answer::kYes, Answer::kYes, Answer::kYes, Answer::kYes, Answer::kYes},
-             0,
-             false,
-             20'000,
-             "",
-             0,
-             {20'000, 150'000, 3'000, 90'000, 20'001, 150'000}},
-        Case{"DamagedSeveralFilesContinue", {3, 4, 5}, 3, {Answer::kYes, Answer::kYes}},
-        Case{"DamagedSeveralFilesStop", {6, 7, 8}, 3, {Answer::kNo}},
-        Case{"DamagedOneFile", {9}, 2, {}}, Case{"BatchesOfOneByte", {10}, 1, {}, 0, false, 1},
-        Case{"CancelClickedAtAPump", {11, 12}, 0, {}, 700},
-        Case{"CancelOutsideTheEvents", {13}, 0, {}, 1234, true},
+        kFilesOfOneBatchOrLess, kDamagedContinue, kDamagedStop, Case{"DamagedOneFile", {9}, 2, {}},
+        kBatchesOfOneByte, kCancelAtAPump, kCancelOutsideTheEvents,
         // Lines more than twice as long as their records: the workers' room runs out.
         Case{"ShortRecordsLongLines", {}, 0, {}, 0, false, 3000, "", 4000}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
@@ -293,7 +310,6 @@ class ParallelColumnsTest : public ParallelExtractionTest {
   };
 
   Seen RunColumns(int workers, const PrintOptionStates& options, const CallFilter& filter) const {
-    const Case& c = GetParam();
     SelectedFields selected;
     CollectSelectedFields(options, selected);
     Seen seen;
@@ -301,27 +317,13 @@ class ParallelColumnsTest : public ParallelExtractionTest {
     ColumnarCallOutput sink(
         selected, 500, [&](CallPart&& part) { seen.columns.Add(std::move(part)); }, 128);
     HandingOverServices ui(sink, seen.columns);
-    for (Answer a : c.answers) ui.QueueAnswers({a});
     Program program(ui);
-    program.set_workers(workers);
-    program.set_batch_bytes(c.batch_bytes);
-    program.set_call_filter(filter);
-    ui.set_pump_hook([&](int pump) {
-      if (pump != c.cancel_pump) return;
-      if (c.cancel_outside_events)
-        ui.ConfirmCancelOutsideEvents();
-      else
-        program.CancelClicked();
-    });
+    Script(ui, program, workers, filter);
     EXPECT_EQ(program.ExtractInto(sink, options, inputs_), ExtractStart::kRan);
     size_t message = 0;
     for (const ScriptedServices::Call& call : ui.calls())
       seen.observed.calls.push_back(Describe(call, ui, message));
-    for (FieldSlot s = 0; s < slot::kCount; ++s)
-      seen.observed.slots.emplace_back(program.fields().Text(s));
-    seen.observed.records_read = program.scanner().records_read();
-    seen.observed.file_position = program.scanner().file_position();
-    seen.observed.continue_scan = program.scanner().continue_scan();
+    NoteWhatIsLeft(program, seen.observed);
     seen.calls_at_messages = ui.calls_at_messages;
     return seen;
   }
@@ -352,21 +354,8 @@ TEST_P(ParallelColumnsTest, TheColumnsAndWhatTheRunShowsAreThoseOfTheRunAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ParallelColumnsTest,
-    ::testing::Values(Case{"DamagedSeveralFilesContinue", {3, 4, 5}, 3, {Answer::kYes, Answer::kYes}},
-                      Case{"DamagedSeveralFilesStop", {6, 7, 8}, 3, {Answer::kNo}},
-                      Case{"BatchesOfOneByte", {10}, 1, {}, 0, false, 1},
-                      Case{"CancelClickedAtAPump", {11, 12}, 0, {}, 700},
-                      Case{"CancelOutsideTheEvents", {13}, 0, {}, 1234, true},
-                      Case{"FilesOfOneBatchOrLessAmongLargerOnes",
-                           {14, 15, 16, 17, 18, 19},
-                           2,
-                           {Answer::kYes, Answer::kYes, Answer::kYes, Answer::kYes, Answer::kYes},
-                           0,
-                           false,
-                           20'000,
-                           "",
-                           0,
-                           {20'000, 150'000, 3'000, 90'000, 20'001, 150'000}}),
+    ::testing::Values(kDamagedContinue, kDamagedStop, kBatchesOfOneByte, kCancelAtAPump,
+                      kCancelOutsideTheEvents, kFilesOfOneBatchOrLess),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 #ifndef _WIN32

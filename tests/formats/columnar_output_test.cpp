@@ -185,6 +185,13 @@ TEST(TextDictionary, GivesEachDistinctTextOneCodeInTheOrderTheyCame) {
   EXPECT_EQ(dictionary.CodeOf("not yet seen", 8, 10), next);
   EXPECT_EQ(dictionary.CodeOf("not yet seen", 8, 10), next);
   EXPECT_EQ(dictionary.size(), next + 1);
+  // Cleared (a worker's batch does so for the next), it knows none of them any more.
+  dictionary.Clear();
+  EXPECT_EQ(dictionary.size(), 0);
+  EXPECT_EQ(dictionary.CodeOf(distinct[3]), 0);
+  EXPECT_EQ(dictionary.CodeOf("not yet seen", 8, 10), 1);
+  EXPECT_EQ(dictionary.CodeOf(distinct[5]), 2);
+  EXPECT_EQ(dictionary.Text(0), distinct[3]);
 }
 
 }  // namespace
