@@ -87,7 +87,6 @@ class TrafficCounter {
   }
   int64_t IndexOf(int64_t second) const { return BucketOf(second, kTrafficBuckets[level_]); }
 
-  int64_t Span() const { return last_ - first_ + 1; }
   Cell& CellOf(int64_t index);
   void CoarsenToFit();
 

@@ -1,6 +1,7 @@
 #include "decode/parallel_framer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <span>
 
@@ -15,6 +16,9 @@ constexpr int64_t kMargin = 8;
 // Positions a guess keeps, and within which it is begun again after damage.
 constexpr size_t kVisits = 2048;
 constexpr size_t kPageSize = 4096;
+// How long the caller waits for a chunk a thread is framing before it frames the chunk
+// itself: a few times what the thread takes, unless it is kept off the processor.
+constexpr std::chrono::microseconds kPatience{1000};
 
 enum class StepKind { kRecord, kSkip, kZeroLength, kOver };
 struct Step {
@@ -58,6 +62,7 @@ struct ParallelFramer::Chunk {
 
   int64_t number = -1;  // the chunk of the file it holds
   bool done = false;    // framed: the caller may take it
+  bool busy = false;    // a thread reads or frames it
 
   // One framing step from position, as RecordScanner frames. REQUIRES: first <= position < end.
   Step StepAt(int64_t position, int64_t file_size) const {
@@ -200,7 +205,7 @@ ParallelFramer::ParallelFramer(const std::string& path, int64_t file_size, int w
       if (!reader->Open(path) || reader->size() != file_size) return;
       readers_.push_back(std::move(reader));
     }
-    ring_.resize(static_cast<size_t>(2 * workers));
+    ring_.resize(static_cast<size_t>(2 * workers) + 1);  // the last: the caller's own
     for (auto& chunk : ring_) {
       chunk = std::make_unique<Chunk>();
       chunk->storage.reset(new uint8_t[static_cast<size_t>(chunk_bytes + kMargin) + kPageSize]);
@@ -208,6 +213,8 @@ ParallelFramer::ParallelFramer(const std::string& path, int64_t file_size, int w
       chunk->bytes = chunk->storage.get() + (kPageSize - address % kPageSize) % kPageSize;
       chunk->visits.reserve(kVisits);
     }
+    spare_ = std::move(ring_.back());
+    ring_.pop_back();
     for (auto& reader : readers_) threads_.emplace_back([this, r = reader.get()] { Work(*r); });
     started_ = true;
   } catch (const std::exception&) {  // no memory or no threads to spare: the caller frames
@@ -311,20 +318,26 @@ void ParallelFramer::Work(FileReader& reader) {
   for (;;) {
     std::unique_lock lock(mutex_);
     asked_cv_.wait(lock, [&] {
-      return stopping_ || (next_chunk_ <= last_chunk_ && next_chunk_ < consumed_ + ring_size());
+      return stopping_ || (next_chunk_ <= last_chunk_ && next_chunk_ < consumed_ + ring_size() &&
+                           !Slot(next_chunk_).busy);
     });
     if (stopping_) return;
     const int64_t number = next_chunk_++;
     Chunk& chunk = Slot(number);
+    chunk.busy = true;
+    chunk.done = false;
     lock.unlock();
     Read(reader, chunk, number);
     if (chunk.read_whole) FrameGuess(chunk);
     lock.lock();
     chunk.number = number;
     chunk.done = true;
+    chunk.busy = false;
     const bool awaited = awaited_ == number;
+    const bool passed_over = number < consumed_;  // the caller framed it: the slot came free
     lock.unlock();
     if (awaited) done_cv_.notify_one();
+    if (passed_over) asked_cv_.notify_one();
   }
 }
 
@@ -344,8 +357,10 @@ ParallelFramer::Outcome ParallelFramer::FrameFrom(ScanPoint from, int64_t step_b
   }
   asked_cv_.notify_all();
   for (int64_t number = first_chunk; number <= last_chunk_; ++number) {
-    Chunk& chunk = Slot(number);
-    bool own = false;  // no thread had taken the chunk: this one reads it, and frames it alone
+    Chunk& slot = Slot(number);
+    // No thread has begun the chunk, or the one reading it is kept off the processor: this
+    // thread reads it, into a chunk of its own, and frames it alone.
+    bool own = false;
     {
       std::unique_lock lock(mutex_);
       own = next_chunk_ == number;
@@ -353,9 +368,11 @@ ParallelFramer::Outcome ParallelFramer::FrameFrom(ScanPoint from, int64_t step_b
         ++next_chunk_;
       } else {
         awaited_ = number;
-        done_cv_.wait(lock, [&] { return chunk.done && chunk.number == number; });
+        own = !done_cv_.wait_for(lock, kPatience,
+                                 [&] { return slot.done && slot.number == number; });
       }
     }
+    Chunk& chunk = own ? *spare_ : slot;
     if (own) {
       Read(checker_, chunk, number);
       chunk.visits.clear();
@@ -366,7 +383,7 @@ ParallelFramer::Outcome ParallelFramer::FrameFrom(ScanPoint from, int64_t step_b
                               : walk.position() >= chunk.end || walk.Through(chunk);
     {
       std::lock_guard lock(mutex_);
-      chunk.done = false;
+      if (!own) slot.done = false;
       consumed_ = number + 1;
     }
     asked_cv_.notify_one();  // a slot came free

@@ -12,8 +12,9 @@
 // caller's thread frames the whole chunk, from the bytes the thread read). A guess that meets
 // damage early is begun again after it, since true framing never reads it.
 //
-// The caller's thread does not wait for a chunk that no thread has begun (all of them busy,
-// or kept off the processors by other work): it reads and frames that one itself.
+// The caller's thread does not wait for a chunk that no thread has begun (all of them busy),
+// nor long for one whose thread is kept off the processors by other work: it reads and
+// frames that one itself.
 //
 // A chunk that cannot be read whole, or after which the file is shorter than it was, ends the
 // framing as a read failure, and so does a file found shorter when a chunk is taken: the
@@ -93,6 +94,7 @@ class ParallelFramer {
   FileReader checker_;  // the caller's: tells whether the file still holds its bytes
   std::vector<std::unique_ptr<FileReader>> readers_;
   std::vector<std::unique_ptr<Chunk>> ring_;
+  std::unique_ptr<Chunk> spare_;  // for a chunk the caller frames alone
 
   std::mutex mutex_;
   std::condition_variable asked_cv_;  // workers: a chunk to frame, or stopping_

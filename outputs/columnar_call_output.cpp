@@ -18,11 +18,10 @@ int64_t NumberOf(std::string_view digits) {
 // The bytes a call's telephone number takes, for the room made at a part's start.
 constexpr size_t kTypicalNumber = 12;
 
+// Room in a part's column for its calls (a number column's are the block's).
 void Reserve(CallColumn& column, size_t calls) {
   switch (column.form) {
     case ColumnForm::kNumbers:
-      column.numbers.reserve(calls);
-      column.empty.reserve(calls);
       return;
     case ColumnForm::kTexts:
       column.texts.bytes.reserve(calls * kTypicalNumber);
@@ -80,6 +79,14 @@ struct TextGroups {
 constexpr TextGroups kTimeGroups{60, 24 * 60, 6};              // "HH:MM:" SS
 constexpr TextGroups kDateGroups{32, kDateShortcuts / 32, 8};  // "20YY-MM-" DD
 
+// The index by which a date or time of the usual shape is numbered (see above); -1 for a
+// text of another shape or of another field, which the dictionary numbers.
+int32_t ShortcutOf(FieldSlot s, std::string_view text) {
+  if (s == slot::kTime) return TimeShortcut(text);
+  if (s == slot::kDate) return DateShortcut(text);
+  return -1;
+}
+
 int32_t GroupCodeOf(TextDictionary& dictionary, std::vector<int32_t>& group_codes,
                     std::string_view text, int32_t index, const TextGroups& groups) {
   if (group_codes.empty()) group_codes.assign(static_cast<size_t>(groups.groups), -1);
@@ -97,6 +104,13 @@ int32_t GroupCodeOf(TextDictionary& dictionary, std::vector<int32_t>& group_code
 }
 
 CallColumn ColumnOf(FieldSlot s) { return {s, FormOf(s), {}, {}, {}, {}, 0}; }
+
+// The calls a block makes room for at its start: no more, so that a block of a small run
+// takes little memory; it makes room for the calls of each file as it starts.
+constexpr int64_t kFirstRoom = 1 << 16;
+
+// The bytes of billing file a call takes about (a generated file has one call in 70 bytes).
+constexpr int64_t kBytesPerCall = 64;
 
 void AppendNumber(CallColumn& column, std::string_view text) {
   column.numbers.push_back(text.empty() ? 0 : NumberOf(text));
@@ -134,9 +148,24 @@ void ColumnarCallOutput::StartBlock() {
   block_calls_so_far_ = 0;
   block_files_ = 0;
   file_listed_ = false;
-  block_texts_.clear();
-  block_texts_.resize(column_slots_.size());
+  block_columns_.clear();
+  for (const FieldSlot s : column_slots_) block_columns_.push_back({ColumnOf(s), {}, {}});
+  block_file_codes_ = {};
+  block_room_ = 0;
+  MakeRoom(std::min(block_calls_, kFirstRoom));
   StartPart();
+}
+
+void ColumnarCallOutput::MakeRoom(int64_t calls) {
+  if (calls <= block_room_) return;
+  block_room_ = calls;
+  const auto room = static_cast<size_t>(calls);
+  for (BlockColumn& column : block_columns_) {
+    if (column.numbers.form != ColumnForm::kNumbers) continue;
+    column.numbers.numbers.reserve(room);
+    column.numbers.empty.reserve(room);
+  }
+  block_file_codes_.reserve(room);
 }
 
 // The part after the one handed over (or the block's first): the same columns, empty, and
@@ -150,46 +179,43 @@ void ColumnarCallOutput::StartPart() {
       static_cast<size_t>(std::min(part_calls_, block_calls_ - block_calls_so_far_));
   for (size_t i = 0; i < column_slots_.size(); ++i) {
     CallColumn& column = part_.columns.emplace_back(ColumnOf(column_slots_[i]));
-    column.first_code = block_texts_[i].dictionary.size();
+    column.first_code = block_columns_[i].dictionary.size();
     Reserve(column, room);
   }
-  part_.file_codes.reserve(room);
   part_.first_file = block_files_;
 }
 
-void ColumnarCallOutput::StartFile(const std::string& path, int64_t) {
+void ColumnarCallOutput::StartFile(const std::string& path, int64_t size) {
   TakeBatchCalls();  // those of the file before
   file_ = path;
   file_listed_ = false;
+  // Room for the calls a file of this size holds about, so that the numbers of a large file
+  // are not copied again and again as they grow.
+  MakeRoom(std::min(block_calls_, block_calls_so_far_ + std::max<int64_t>(size, 0) / kBytesPerCall));
 }
 
-int32_t ColumnarCallOutput::CodeOf(size_t column, std::string_view text) {
-  BlockTexts& texts = block_texts_[column];
+int32_t ColumnarCallOutput::CodeOf(size_t column, std::string_view text, int32_t shortcut) {
+  BlockColumn& texts = block_columns_[column];
+  if (shortcut < 0) return texts.dictionary.CodeOf(text);
   const bool many_calls = block_calls_ >= kCallsForGroupCodes;
-  const FieldSlot s = column_slots_[column];
-  if (s == slot::kTime) {
-    if (const int32_t index = TimeShortcut(text); index >= 0)
-      return many_calls ? GroupCodeOf(texts.dictionary, texts.group_codes, text, index, kTimeGroups)
-                        : texts.dictionary.CodeOf(text, index, kTimeShortcuts);
-  } else if (s == slot::kDate) {
-    if (const int32_t index = DateShortcut(text); index >= 0)
-      return many_calls ? GroupCodeOf(texts.dictionary, texts.group_codes, text, index, kDateGroups)
-                        : texts.dictionary.CodeOf(text, index, kDateShortcuts);
-  }
-  return texts.dictionary.CodeOf(text);
+  const bool time = column_slots_[column] == slot::kTime;
+  if (many_calls)
+    return GroupCodeOf(texts.dictionary, texts.group_codes, text, shortcut,
+                       time ? kTimeGroups : kDateGroups);
+  return texts.dictionary.CodeOf(text, shortcut, time ? kTimeShortcuts : kDateShortcuts);
 }
 
 void ColumnarCallOutput::Append(size_t i, std::string_view text) {
   CallColumn& column = part_.columns[i];
   switch (column.form) {
     case ColumnForm::kNumbers:
-      AppendNumber(column, text);
+      AppendNumber(block_columns_[i].numbers, text);
       return;
     case ColumnForm::kTexts:
       column.texts.Append(text);
       return;
     case ColumnForm::kCodes:
-      column.codes.push_back(text.empty() ? -1 : CodeOf(i, text));
+      column.codes.push_back(text.empty() ? -1 : CodeOf(i, text, ShortcutOf(column.slot, text)));
       return;
   }
 }
@@ -204,6 +230,7 @@ void ColumnarBatchCalls::Clear() {
     column.empty.clear();
     column.texts.bytes.clear();
     column.texts.ends.clear();
+    column.codes.clear();
   }
   calls_ = 0;
 }
@@ -211,10 +238,12 @@ void ColumnarBatchCalls::Clear() {
 void ColumnarBatchCalls::Add(const CallFields& fields) {
   for (CallColumn& column : columns_) {
     const std::string_view text = fields.PrintedText(column.slot);
-    if (column.form == ColumnForm::kNumbers)
+    if (column.form == ColumnForm::kNumbers) {
       AppendNumber(column, text);
-    else
+    } else {
       column.texts.Append(text);
+      if (column.form == ColumnForm::kCodes) column.codes.push_back(ShortcutOf(column.slot, text));
+    }
   }
   ++calls_;
 }
@@ -265,18 +294,20 @@ void ColumnarCallOutput::AppendBatchCalls(size_t i, const CallColumn& from, size
   CallColumn& to = part_.columns[i];
   const auto at = [](size_t k) { return static_cast<ptrdiff_t>(k); };
   switch (to.form) {
-    case ColumnForm::kNumbers:
+    case ColumnForm::kNumbers: {
+      CallColumn& numbers = block_columns_[i].numbers;
       if (to.slot == slot::kSerialNumber) {  // the one slot the workers left empty
         for (size_t k = 0; k < calls; ++k)
-          to.numbers.push_back(pending_.serial + static_cast<int64_t>(k));
-        to.empty.insert(to.empty.end(), calls, 0);
+          numbers.numbers.push_back(pending_.serial + static_cast<int64_t>(k));
+        numbers.empty.insert(numbers.empty.end(), calls, 0);
       } else {
-        to.numbers.insert(to.numbers.end(), from.numbers.begin() + at(first),
-                          from.numbers.begin() + at(first + calls));
-        to.empty.insert(to.empty.end(), from.empty.begin() + at(first),
-                        from.empty.begin() + at(first + calls));
+        numbers.numbers.insert(numbers.numbers.end(), from.numbers.begin() + at(first),
+                               from.numbers.begin() + at(first + calls));
+        numbers.empty.insert(numbers.empty.end(), from.empty.begin() + at(first),
+                             from.empty.begin() + at(first + calls));
       }
       return;
+    }
     case ColumnForm::kTexts: {
       const size_t begin = first == 0 ? 0 : from.texts.ends[first - 1];
       const size_t end = from.texts.ends[first + calls - 1];
@@ -289,7 +320,7 @@ void ColumnarCallOutput::AppendBatchCalls(size_t i, const CallColumn& from, size
     case ColumnForm::kCodes:
       for (size_t k = first; k < first + calls; ++k) {
         const std::string_view text = from.texts[k];
-        to.codes.push_back(text.empty() ? -1 : CodeOf(i, text));
+        to.codes.push_back(text.empty() ? -1 : CodeOf(i, text, from.codes[k]));
       }
       return;
   }
@@ -301,7 +332,7 @@ void ColumnarCallOutput::EndCalls(int64_t calls) {
     ++block_files_;
     file_listed_ = true;
   }
-  part_.file_codes.insert(part_.file_codes.end(), static_cast<size_t>(calls), block_files_ - 1);
+  block_file_codes_.insert(block_file_codes_.end(), static_cast<size_t>(calls), block_files_ - 1);
   part_.calls += calls;
   block_calls_so_far_ += calls;
   if (block_calls_so_far_ == block_calls_)
@@ -310,15 +341,22 @@ void ColumnarCallOutput::EndCalls(int64_t calls) {
     HandOverPart(false);
 }
 
-// The part's columns take the texts that came new into the block's dictionaries with it.
+// The part's columns take the texts that came new into the block's dictionaries with it; the
+// block's last part its number columns and its calls' files.
 void ColumnarCallOutput::HandOverPart(bool ends_block) {
   for (size_t i = 0; i < part_.columns.size(); ++i) {
     CallColumn& column = part_.columns[i];
-    if (column.form != ColumnForm::kCodes) continue;
-    const TextDictionary& dictionary = block_texts_[i].dictionary;
-    for (int32_t code = column.first_code; code < dictionary.size(); ++code)
-      column.texts.Append(dictionary.Text(code));
+    if (column.form == ColumnForm::kCodes) {
+      const TextDictionary& dictionary = block_columns_[i].dictionary;
+      for (int32_t code = column.first_code; code < dictionary.size(); ++code)
+        column.texts.Append(dictionary.Text(code));
+    } else if (column.form == ColumnForm::kNumbers && ends_block) {
+      column.numbers = std::move(block_columns_[i].numbers.numbers);
+      column.empty = std::move(block_columns_[i].numbers.empty);
+    }
   }
+  if (ends_block) part_.file_codes = std::move(block_file_codes_);
+  part_.room = block_room_;
   part_.ends_block = ends_block;
   receive_(std::move(part_));
   if (ends_block)
@@ -337,7 +375,8 @@ bool ColumnarCallOutput::Close() {
   HandOverCalls();
   open_ = false;
   part_ = CallPart{};
-  block_texts_.clear();
+  block_columns_.clear();
+  block_file_codes_ = {};
   return true;
 }
 

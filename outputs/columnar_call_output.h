@@ -15,7 +15,8 @@
 // smaller number of calls, as each fills, so that the front end works on one part while the
 // run fills the next. A block's codes, and its input files, are numbered across its parts:
 // a part brings the texts (and files) that are new in it, the codes (indexes) it uses of the
-// texts before it stand as they were.
+// texts before it stand as they were. The numbers, which need no work of the front end, come
+// whole with the block's last part, in the vectors they were kept in.
 #pragma once
 
 #include <cstdint>
@@ -64,8 +65,10 @@ struct TextRun {
 struct CallColumn {
   FieldSlot slot;
   ColumnForm form;
-  std::vector<int64_t> numbers;  // kNumbers: the value of each call (0 where empty)
-  std::vector<uint8_t> empty;    // kNumbers: 1 where the call has none
+  // kNumbers: the value of each call (0 where empty), and 1 where the call has none. Of a
+  // part, the block's last part alone holds them: those of all its calls.
+  std::vector<int64_t> numbers;
+  std::vector<uint8_t> empty;
   // kTexts: every call's text (empty: none). kCodes: the block's texts that are new in this
   // part, whose codes are first_code, first_code + 1, ...
   TextRun texts;
@@ -75,7 +78,8 @@ struct CallColumn {
 
 // The calls of a batch as workers keep them for the columnar output: per column, a number
 // field's values as the output keeps them, any other field's texts as they are (the run
-// numbers them in the block's dictionaries: a worker's batch knows no block).
+// numbers them in the block's dictionaries: a worker's batch knows no block), and for a code
+// column, in its codes, the index that numbers a date or time of the usual shape, or -1.
 class ColumnarBatchCalls : public BatchCalls {
  public:
   explicit ColumnarBatchCalls(const std::vector<FieldSlot>& slots);
@@ -98,10 +102,13 @@ struct CallPart {
   int selected = 0;
   int date_column = 0;  // the columns of the call's date and time
   int time_column = 0;
-  std::vector<int32_t> file_codes;  // each call's input file: its index in the block's files
+  // Each call's input file: its index in the block's files; the block's last part alone holds
+  // them, those of all its calls.
+  std::vector<int32_t> file_codes;
   std::vector<std::string> files;   // the block's input files that are new in this part, in
   int32_t first_file = 0;           // run order; the index of the first of them
   int64_t calls = 0;
+  int64_t room = 0;         // the calls the block has made room for: about all it will hold
   bool ends_block = false;  // the block's last part (it may hold no call)
 };
 
@@ -136,17 +143,23 @@ class ColumnarCallOutput : public CallOutput {
   void EndBatchCalls() override;
 
  private:
-  // What a code column keeps for the whole block: its dictionary, and for a date or time
-  // column in a large block the codes of its texts by month or minute (see the .cpp).
-  struct BlockTexts {
+  // What a column keeps for the whole block: a code column its dictionary, and for a date or
+  // time column in a large block the codes of its texts by month or minute (see the .cpp); a
+  // number column its values.
+  struct BlockColumn {
+    CallColumn numbers;
     TextDictionary dictionary;
     std::vector<int32_t> group_codes;
   };
 
   void StartBlock();
   void StartPart();
+  // Makes room in the block's numbers for calls in all.
+  void MakeRoom(int64_t calls);
   void HandOverPart(bool ends_block);
-  int32_t CodeOf(size_t column, std::string_view text);
+  // The code of a column's text in the block; shortcut: the index of a date or time of the
+  // usual shape, else -1.
+  int32_t CodeOf(size_t column, std::string_view text, int32_t shortcut);
   void Append(size_t column, std::string_view text);
   // Copies the batch calls noted so far into the columns.
   void TakeBatchCalls();
@@ -165,7 +178,9 @@ class ColumnarCallOutput : public CallOutput {
   int date_column_ = 0;
   int time_column_ = 0;
   CallPart part_;
-  std::vector<BlockTexts> block_texts_;  // by column of part_
+  std::vector<BlockColumn> block_columns_;  // by column of part_
+  std::vector<int32_t> block_file_codes_;
+  int64_t block_room_ = 0;  // calls the block's numbers have room for
   int64_t block_calls_so_far_ = 0;
   int32_t block_files_ = 0;   // input files the block has listed
   std::string file_;          // the input file whose calls come now

@@ -3,7 +3,7 @@
 
 #include <cstring>
 #include <limits>
-#include <type_traits>
+#include <span>
 #include <utility>
 
 #include "analyse/traffic_time.h"
@@ -70,11 +70,28 @@ py::list PathsOf(const std::vector<std::string>& paths) {
   return list;
 }
 
-// The seconds of each of the new texts of a column, through part(text), after those before.
+// The nanoseconds of each of the new texts of a column, through part(text) (its seconds),
+// after those before; NaT's value where there are none.
 template <typename Part>
-void AddSeconds(const TextRun& texts, Part part, std::vector<std::optional<int64_t>>& seconds) {
-  for (size_t i = 0; i < texts.size(); ++i) seconds.push_back(part(texts[i]));
+void AddNanoseconds(const TextRun& texts, Part part, std::vector<int64_t>& nanoseconds) {
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::optional<int64_t> seconds = part(texts[i]);
+    nanoseconds.push_back(seconds ? *seconds * kNanosecondsPerSecond : kNotATime);
+  }
 }
+
+// Adds uses[i] references to objects[i] at once, for each i, and empties uses: a call's
+// reference to a shared str is counted with the others of the part, so that each str is
+// touched once a part, not once a call.
+void AddReferences(std::span<PyObject* const> objects, std::vector<int64_t>& uses) {
+  for (size_t i = 0; i < uses.size(); ++i) {
+    if (uses[i] == 0) continue;
+    Py_SET_REFCNT(objects[i], Py_REFCNT(objects[i]) + uses[i]);
+    uses[i] = 0;
+  }
+}
+
+void AddNoneReferences(int64_t uses) { Py_SET_REFCNT(Py_None, Py_REFCNT(Py_None) + uses); }
 
 }  // namespace
 
@@ -96,31 +113,19 @@ const char* FrameKindName(FrameKind kind) {
   return "texts";
 }
 
-template <typename T>
-py::array Pieces<T>::TakeArray(const py::dtype& dtype) {
-  // An object array must own its memory, so that it drops its references with it.
-  constexpr bool kObjects = std::is_same_v<T, PyObject*>;
-  py::array array;
-  if (pieces_.size() == 1 && !kObjects) {
-    array = ArrayOf(std::move(pieces_.front()), dtype);
-  } else {
-    // A new array of objects holds no reference yet (its items are null): it takes these over.
-    array = py::array(dtype, std::vector<py::ssize_t>{static_cast<py::ssize_t>(size_)});
-    auto* out = static_cast<T*>(array.mutable_data());
-    for (const std::vector<T>& piece : pieces_) {
-      if (!piece.empty()) std::memcpy(out, piece.data(), piece.size() * sizeof(T));
-      out += piece.size();
-    }
-  }
-  pieces_.clear();
-  size_ = 0;
-  return array;
+py::array ObjectColumn::TakeArray() {
+  // The array does not own this memory: numpy drops none of its items with it. The capsule
+  // that holds the memory drops them, whatever they are by then, when the array goes.
+  auto* owner = new std::vector<PyObject*>(std::move(refs_));
+  refs_.clear();
+  py::capsule free(owner, [](void* p) {
+    auto* refs = static_cast<std::vector<PyObject*>*>(p);
+    for (PyObject* ref : *refs) Py_XDECREF(ref);
+    delete refs;
+  });
+  return py::array(py::dtype("O"), {static_cast<py::ssize_t>(owner->size())},
+                   {sizeof(PyObject*)}, owner->data(), free);
 }
-
-template class Pieces<int64_t>;
-template class Pieces<int32_t>;
-template class Pieces<uint8_t>;
-template class Pieces<PyObject*>;
 
 void ObjectTable::Hold(PyObject* ref) {
   try {
@@ -142,7 +147,7 @@ py::list ObjectTable::TakeList() {
 void FrameArrays::StartFrame(const CallPart& part) {
   for (int i = 0; i < part.selected; ++i) {
     const FieldSlot s = part.columns[static_cast<size_t>(i)].slot;
-    columns_.push_back({s, FrameKindOf(s), {}, {}, {}, {}, {}});
+    columns_.push_back({s, FrameKindOf(s), {}, {}, {}, {}, {}, {}});
   }
   started_ = true;
 }
@@ -151,70 +156,84 @@ void FrameArrays::AddMoments(const CallPart& part) {
   const CallColumn& date = part.columns[static_cast<size_t>(part.date_column)];
   const CallColumn& time = part.columns[static_cast<size_t>(part.time_column)];
   const int64_t some_day = *CallStartSecond(kSomeDay, kMidnight);
-  AddSeconds(date.texts, [](std::string_view d) { return CallStartSecond(d, kMidnight); }, days_);
-  AddSeconds(time.texts, [some_day](std::string_view t) {
+  AddNanoseconds(date.texts, [](std::string_view d) { return CallStartSecond(d, kMidnight); },
+                 days_);
+  AddNanoseconds(time.texts, [some_day](std::string_view t) {
     const std::optional<int64_t> second = CallStartSecond(kSomeDay, t);
     return second ? std::optional<int64_t>(*second - some_day) : std::nullopt;
   }, times_);
-  std::vector<int64_t> moments(static_cast<size_t>(part.calls), kNotATime);
-  for (size_t i = 0; i < moments.size(); ++i) {
+  for (size_t i = 0; i < static_cast<size_t>(part.calls); ++i) {
     const int32_t d = date.codes[i], t = time.codes[i];
-    if (d < 0 || t < 0) continue;
-    const std::optional<int64_t>& day = days_[static_cast<size_t>(d)];
-    const std::optional<int64_t>& in_day = times_[static_cast<size_t>(t)];
-    if (day && in_day) moments[i] = (*day + *in_day) * kNanosecondsPerSecond;
+    int64_t moment = kNotATime;
+    if (d >= 0 && t >= 0) {
+      const int64_t day = days_[static_cast<size_t>(d)];
+      const int64_t in_day = times_[static_cast<size_t>(t)];
+      if (day != kNotATime && in_day != kNotATime) moment = day + in_day;
+    }
+    moments_.push_back(moment);
   }
-  moments_.Add(std::move(moments));
 }
 
 // A column of texts: a str a call; a code column: a str a text, which its calls share.
+// REQUIRES: room for the part's calls in to.objects.
 void FrameArrays::AddObjects(const CallColumn& from, Column& to) {
-  std::vector<PyObject*> objects;
+  std::vector<PyObject*>& objects = to.objects.refs();
   if (from.form == ColumnForm::kTexts) {
-    objects.reserve(from.texts.size());
-    try {
-      size_t begin = 0;
-      for (const size_t end : from.texts.ends) {
-        PyObject* text = Py_None;
-        if (end == begin)
-          Py_INCREF(Py_None);
-        else
-          text = AsciiStrOf({from.texts.bytes.data() + begin, end - begin});
-        objects.push_back(text);
-        begin = end;
-      }
-    } catch (...) {  // a str that could not be made: those made are dropped
-      for (PyObject* text : objects) Py_DECREF(text);
-      throw;
+    size_t begin = 0;
+    for (const size_t end : from.texts.ends) {
+      PyObject* text = Py_None;
+      if (end == begin)
+        Py_INCREF(Py_None);
+      else
+        text = AsciiStrOf({from.texts.bytes.data() + begin, end - begin});
+      objects.push_back(text);  // held at once: a str that cannot be made drops those before
+      begin = end;
     }
-  } else {
-    for (size_t i = 0; i < from.texts.size(); ++i) to.texts.Hold(AsciiStrOf(from.texts[i]));
-    objects.reserve(from.codes.size());
-    for (const int32_t code : from.codes) {
-      PyObject* text = code < 0 ? Py_None : to.texts[static_cast<size_t>(code)];
-      Py_INCREF(text);
-      objects.push_back(text);
+    return;
+  }
+  int64_t nones = 0;
+  for (size_t i = 0; i < from.texts.size(); ++i) to.texts.Hold(AsciiStrOf(from.texts[i]));
+  to.uses.resize(to.texts.size());
+  const std::span<PyObject* const> texts = to.texts.refs();
+  for (const int32_t code : from.codes) {
+    if (code < 0) {
+      objects.push_back(Py_None);
+      ++nones;
+    } else {
+      objects.push_back(texts[static_cast<size_t>(code)]);
+      ++to.uses[static_cast<size_t>(code)];
     }
   }
-  to.objects.Add(std::move(objects));
+  AddReferences(texts, to.uses);
+  AddNoneReferences(nones);
 }
 
 void FrameArrays::Add(CallPart&& part) {
   if (!started_) StartFrame(part);
+  // Room for all the calls the block will hold, about, at its first part: its arrays are
+  // filled in place.
+  const auto calls = static_cast<size_t>(part.calls);
+  const auto block_room = static_cast<size_t>(part.room);
+  const size_t room = block_room > moments_.size() ? std::max(calls, block_room - moments_.size())
+                                                   : calls;
   {
     py::gil_scoped_release released;
+    MakeRoomFor(moments_, room);
     AddMoments(part);
     for (size_t i = 0; i < columns_.size(); ++i) {
       CallColumn& from = part.columns[i];
       Column& to = columns_[i];
-      if (to.kind == FrameKind::kNumber) {
-        to.numbers.Add(std::move(from.numbers));
-        to.empty.Add(std::move(from.empty));
+      if (to.kind == FrameKind::kNumber && part.ends_block) {
+        to.numbers = std::move(from.numbers);
+        to.empty = std::move(from.empty);
       } else if (to.kind == FrameKind::kCategories) {
-        to.codes.Add(std::move(from.codes));
+        MakeRoomFor(to.codes, room);
+        to.codes.insert(to.codes.end(), from.codes.begin(), from.codes.end());
+      } else if (to.kind == FrameKind::kTexts) {
+        MakeRoomFor(to.objects.refs(), room);
       }
     }
-    file_codes_.Add(std::move(part.file_codes));
+    if (part.ends_block) file_codes_ = std::move(part.file_codes);
     for (std::string& file : part.files) files_.push_back(std::move(file));
   }
   for (size_t i = 0; i < columns_.size(); ++i) {
@@ -239,25 +258,29 @@ py::dict FrameArrays::Take() {
     const char* kind = FrameKindName(column.kind);
     switch (column.kind) {
       case FrameKind::kNumber:
-        columns.append(py::make_tuple(name, kind, column.numbers.TakeArray(py::dtype("int64")),
-                                      column.empty.TakeArray(py::dtype("bool"))));
+        columns.append(py::make_tuple(name, kind,
+                                      ArrayOf(std::move(column.numbers), py::dtype("int64")),
+                                      ArrayOf(std::move(column.empty), py::dtype("bool"))));
         break;
       case FrameKind::kTexts:
         columns.append(py::make_tuple(name, kind, column.objects.TakeArray(), py::none()));
         break;
       case FrameKind::kCategories:
-        columns.append(py::make_tuple(name, kind, column.codes.TakeArray(py::dtype("int32")),
+        columns.append(py::make_tuple(name, kind,
+                                      ArrayOf(std::move(column.codes), py::dtype("int32")),
                                       column.texts.TakeList()));
         break;
     }
   }
   arrays["columns"] = columns;
-  arrays["call_time"] = moments_.TakeArray(py::dtype("datetime64[ns]"));
+  arrays["call_time"] = ArrayOf(std::move(moments_), py::dtype("datetime64[ns]"));
   arrays["source_file"] =
-      py::make_tuple(file_codes_.TakeArray(py::dtype("int32")), PathsOf(files_));
+      py::make_tuple(ArrayOf(std::move(file_codes_), py::dtype("int32")), PathsOf(files_));
   columns_.clear();
   days_.clear();
   times_.clear();
+  moments_ = {};
+  file_codes_ = {};
   files_.clear();
   calls_ = 0;
   started_ = false;

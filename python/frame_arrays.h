@@ -14,6 +14,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,54 +30,35 @@ enum class FrameKind { kNumber, kTexts, kCategories };
 FrameKind FrameKindOf(FieldSlot s);
 const char* FrameKindName(FrameKind kind);
 
-// Values that come part by part, kept in the parts' own vectors until one array takes them
-// all: a frame of one part takes its vector over, a larger one is copied once.
+// Room in a vector for `more` values after those it holds: at least twice what it had, so
+// that values added part by part are seldom copied.
 template <typename T>
-class Pieces {
- public:
-  Pieces() = default;
-  Pieces(Pieces&& other) noexcept
-      : pieces_(std::move(other.pieces_)), size_(std::exchange(other.size_, 0)) {}
-  Pieces& operator=(Pieces&&) = delete;
+void MakeRoomFor(std::vector<T>& values, size_t more) {
+  const size_t needed = values.size() + more;
+  if (needed > values.capacity()) values.reserve(std::max(needed, 2 * values.capacity()));
+}
 
-  size_t size() const { return size_; }
-  void Add(std::vector<T>&& piece) {
-    size_ += piece.size();
-    pieces_.push_back(std::move(piece));
-  }
-  // A one-dimensional array of dtype with every value, in order; none is kept after.
-  pybind11::array TakeArray(const pybind11::dtype& dtype);
-  template <typename F>
-  void ForEach(F f) const {
-    for (const std::vector<T>& piece : pieces_)
-      for (const T& value : piece) f(value);
-  }
-
- private:
-  std::vector<std::vector<T>> pieces_;
-  size_t size_ = 0;
-};
-
-// New references to Python objects, in pieces as the parts come, held until an object array
-// takes them over, or dropped with it. REQUIRES: the GIL wherever it is added to, taken or
+// New references to Python objects, one after another, held until an object array takes
+// them over, or dropped with it. REQUIRES: the GIL wherever it is added to, taken or
 // destroyed.
-class ObjectPieces {
+class ObjectColumn {
  public:
-  ObjectPieces() = default;
-  ObjectPieces(ObjectPieces&&) noexcept = default;
-  ObjectPieces& operator=(ObjectPieces&&) = delete;
-  ~ObjectPieces() {
-    pieces_.ForEach([](PyObject* ref) { Py_DECREF(ref); });
+  ObjectColumn() = default;
+  ObjectColumn(ObjectColumn&& other) noexcept : refs_(std::move(other.refs_)) { other.refs_.clear(); }
+  ObjectColumn& operator=(ObjectColumn&&) = delete;
+  ~ObjectColumn() {
+    for (PyObject* ref : refs_) Py_DECREF(ref);
   }
-  void Add(std::vector<PyObject*>&& piece) { pieces_.Add(std::move(piece)); }
-  pybind11::array TakeArray() { return pieces_.TakeArray(pybind11::dtype("O")); }
+  std::vector<PyObject*>& refs() { return refs_; }
+  // An object array of them, in their own memory, which it takes over with them.
+  pybind11::array TakeArray();
 
  private:
-  Pieces<PyObject*> pieces_;
+  std::vector<PyObject*> refs_;
 };
 
 // New references to Python objects by index (the str of each code), held until a list takes
-// them over, or dropped with it. REQUIRES: the GIL, as for ObjectPieces.
+// them over, or dropped with it. REQUIRES: the GIL, as for ObjectColumn.
 class ObjectTable {
  public:
   ObjectTable() = default;
@@ -86,7 +68,7 @@ class ObjectTable {
     for (PyObject* ref : refs_) Py_DECREF(ref);
   }
   size_t size() const { return refs_.size(); }
-  PyObject* operator[](size_t i) const { return refs_[i]; }
+  const std::vector<PyObject*>& refs() const { return refs_; }
   // Holds a new reference; drops it when there is no memory to hold it.
   void Hold(PyObject* ref);
   pybind11::list TakeList();
@@ -109,11 +91,12 @@ class FrameArrays {
   struct Column {
     FieldSlot slot;
     FrameKind kind;
-    Pieces<int64_t> numbers;  // kNumber
-    Pieces<uint8_t> empty;
-    ObjectPieces objects;     // kTexts: each call's str, or None
-    ObjectTable texts;        // kTexts of a code column, kCategories: by code, its str
-    Pieces<int32_t> codes;    // kCategories
+    std::vector<int64_t> numbers;  // kNumber: of the block's last part
+    std::vector<uint8_t> empty;
+    ObjectColumn objects;          // kTexts: each call's str, or None
+    ObjectTable texts;             // kTexts of a code column, kCategories: by code, its str
+    std::vector<int64_t> uses;     // kTexts of a code column: by code, calls of the part
+    std::vector<int32_t> codes;    // kCategories
   };
 
   void StartFrame(const CallPart& part);
@@ -121,11 +104,11 @@ class FrameArrays {
   void AddObjects(const CallColumn& from, Column& to);
 
   std::vector<Column> columns_;
-  // The seconds of the block's dates (of its days) and times (in their day), by code.
-  std::vector<std::optional<int64_t>> days_;
-  std::vector<std::optional<int64_t>> times_;
-  Pieces<int64_t> moments_;
-  Pieces<int32_t> file_codes_;
+  // The moments of the block's dates (their midnight) and times (in their day), by code.
+  std::vector<int64_t> days_;   // in nanoseconds; NaT's value where there is none
+  std::vector<int64_t> times_;
+  std::vector<int64_t> moments_;
+  std::vector<int32_t> file_codes_;  // of the block's last part
   std::vector<std::string> files_;
   int64_t calls_ = 0;
   bool started_ = false;

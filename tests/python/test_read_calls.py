@@ -2,10 +2,12 @@
 order, every field selection and filter; the column types, source_file and call_time."""
 
 import datetime
+import gc
 import math
 import os
 import re
 import shutil
+import sys
 import warnings
 
 import numpy as np
@@ -204,3 +206,39 @@ def test_the_schema_page_names_every_field_in_slot_order():
     page = (ROOT / "docs" / "schema.md").read_text(encoding="utf-8")
     rows = re.findall(r"^\| (\d+) \| `(\w+)` \|", page, flags=re.M)
     assert [(int(s), k) for s, k in rows] == list(enumerate(k for k, _ in kavu._kavu.columns("all")))
+
+
+def test_the_texts_of_a_frame_outlive_it_and_its_text_columns_can_be_written(files):
+    frame = kavu.read_calls(files["large"], fields="all")
+    expected = list(frame.called_id[:1000])
+    kept = frame.called_id.to_numpy()[:1000]  # a view of the column's own memory
+    frame.loc[0, "called_id"] = "written"
+    frame.loc[1, "date"] = None
+    copy = frame.copy()
+    del frame
+    gc.collect()
+    assert list(kept[2:]) == expected[2:]
+    assert copy.called_id[0] == "written" and copy.date[1] is None
+    assert list(copy.called_id[2:1000]) == expected[2:]
+
+
+def test_a_frame_drops_the_references_of_its_cells_with_it(files):
+    # None stands in every empty text cell, and every cell of a date or a time holds a str
+    # that the column's other cells of that text share: their counts of references go up with
+    # the cells and come back down with the frame, neither lower nor higher. (A first read
+    # and the same look at its frame let pandas make what it keeps for later.)
+    def look(frame):
+        some_time = frame.time[0]
+        return some_time, int((frame.time == some_time).sum())
+
+    look(kavu.read_calls(files["large"], fields="all"))
+    gc.collect()
+    none_before = sys.getrefcount(None)  # no assert before the last: they hold None a while
+    frame = kavu.read_calls(files["large"], fields="all")
+    some_time, times = look(frame)
+    time_with_frame = sys.getrefcount(some_time)
+    del frame
+    gc.collect()
+    none_after, time_after = sys.getrefcount(None), sys.getrefcount(some_time)
+    assert (time_with_frame, time_after) == (times + 2, 2)  # the name, getrefcount's argument
+    assert none_after == none_before

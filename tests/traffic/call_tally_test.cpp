@@ -13,8 +13,9 @@
 #include "analyse/call_tally.h"
 #include "analyse/start_reorder.h"
 #include "analyse/traffic_counter.h"
+#include "tests/traffic/traffic_fixture.h"
 
-namespace kavu {
+namespace kavu::traffic_test {
 namespace {
 
 constexpr int64_t kDay = 86400;
@@ -58,29 +59,6 @@ TrafficReport InBatches(const std::vector<TimedRecord>& records,
   TrafficReport report;
   counter.Report(report);
   return report;
-}
-
-void ExpectSame(const TrafficReport& got, const TrafficReport& want) {
-  EXPECT_EQ(got.bucket, want.bucket);
-  ASSERT_EQ(got.counts.size(), want.counts.size());
-  for (size_t i = 0; i < got.counts.size(); ++i) {
-    EXPECT_EQ(got.counts[i].start, want.counts[i].start) << "bucket " << i;
-    EXPECT_EQ(got.counts[i].calls, want.counts[i].calls) << "bucket " << i;
-    EXPECT_EQ(got.counts[i].duration, want.counts[i].duration) << "bucket " << i;
-  }
-  ASSERT_EQ(got.gaps.size(), want.gaps.size());
-  for (size_t i = 0; i < got.gaps.size(); ++i) {
-    EXPECT_EQ(got.gaps[i].quiet_from, want.gaps[i].quiet_from) << "gap " << i;
-    EXPECT_EQ(got.gaps[i].quiet_to, want.gaps[i].quiet_to) << "gap " << i;
-  }
-  ASSERT_EQ(got.longest_quiet.has_value(), want.longest_quiet.has_value());
-  if (got.longest_quiet) {
-    EXPECT_EQ(got.longest_quiet->from, want.longest_quiet->from);
-    EXPECT_EQ(got.longest_quiet->to, want.longest_quiet->to);
-  }
-  EXPECT_EQ(got.longest_quiet_exact, want.longest_quiet_exact);
-  EXPECT_EQ(got.first_call, want.first_call);
-  EXPECT_EQ(got.last_call, want.last_call);
 }
 
 TEST(CallTally, BatchesGiveTheReportOfTheCallsOneByOne) {
@@ -129,11 +107,11 @@ TEST(CallTally, BatchesGiveTheReportOfTheCallsOneByOne) {
     const TrafficReport want = OneByOne(c.records, c.bucket);
     for (int batch_records : {1, 97, 8192}) {
       SCOPED_TRACE(batch_records);
-      ExpectSame(InBatches(c.records, c.bucket, batch_records), want);
+      ExpectSameCounts(InBatches(c.records, c.bucket, batch_records), want);
     }
   }
   EXPECT_FALSE(OneByOne(late_splits, {}).longest_quiet_exact);  // the case it is about
 }
 
 }  // namespace
-}  // namespace kavu
+}  // namespace kavu::traffic_test

@@ -1,5 +1,7 @@
 #include "tests/traffic/traffic_fixture.h"
 
+#include <gtest/gtest.h>
+
 namespace kavu::traffic_test {
 
 using namespace fixture;
@@ -28,6 +30,30 @@ int64_t SecondOf(const Moment& m) {
 TrafficReport ScanBytes(const Bytes& bytes, std::optional<TrafficBucket> bucket) {
   TempDir dir;
   return ScanTraffic(dir.Write("IA.ICAMA", bytes), bucket);
+}
+
+void ExpectSameCounts(const TrafficReport& got, const TrafficReport& want) {
+  EXPECT_EQ(got.bucket, want.bucket);
+  ASSERT_EQ(got.counts.size(), want.counts.size());
+  for (size_t i = 0; i < got.counts.size(); ++i) {
+    EXPECT_EQ(got.counts[i].start, want.counts[i].start) << "bucket " << i;
+    EXPECT_EQ(got.counts[i].calls, want.counts[i].calls) << "bucket " << i;
+    EXPECT_EQ(got.counts[i].duration, want.counts[i].duration) << "bucket " << i;
+  }
+  ASSERT_EQ(got.gaps.size(), want.gaps.size());
+  for (size_t i = 0; i < got.gaps.size(); ++i) {
+    EXPECT_EQ(got.gaps[i].start, want.gaps[i].start) << "gap " << i;
+    EXPECT_EQ(got.gaps[i].quiet_from, want.gaps[i].quiet_from) << "gap " << i;
+    EXPECT_EQ(got.gaps[i].quiet_to, want.gaps[i].quiet_to) << "gap " << i;
+  }
+  ASSERT_EQ(got.longest_quiet.has_value(), want.longest_quiet.has_value());
+  if (got.longest_quiet) {
+    EXPECT_EQ(got.longest_quiet->from, want.longest_quiet->from);
+    EXPECT_EQ(got.longest_quiet->to, want.longest_quiet->to);
+  }
+  EXPECT_EQ(got.longest_quiet_exact, want.longest_quiet_exact);
+  EXPECT_EQ(got.first_call, want.first_call);
+  EXPECT_EQ(got.last_call, want.last_call);
 }
 
 }  // namespace kavu::traffic_test

@@ -27,4 +27,8 @@ int64_t SecondOf(const Moment& moment);
 // Writes bytes into a fresh folder and scans them.
 TrafficReport ScanBytes(const fixture::Bytes& bytes, std::optional<TrafficBucket> bucket = {});
 
+// Expects got to count the calls as want does: the same bucket, counts and gaps, first and
+// last call, and longest quiet time, exact or not.
+void ExpectSameCounts(const TrafficReport& got, const TrafficReport& want);
+
 }  // namespace kavu::traffic_test

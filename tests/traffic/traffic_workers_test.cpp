@@ -35,21 +35,7 @@ void ExpectSameReport(const TrafficReport& got, const TrafficReport& want) {
   EXPECT_EQ(got.calls, want.calls);
   EXPECT_EQ(got.untimed, want.untimed);
   EXPECT_EQ(got.impossible_time, want.impossible_time);
-  EXPECT_EQ(got.bucket, want.bucket);
-  ASSERT_EQ(got.counts.size(), want.counts.size());
-  for (size_t i = 0; i < got.counts.size(); ++i) {
-    EXPECT_EQ(got.counts[i].calls, want.counts[i].calls) << "bucket " << i;
-    EXPECT_EQ(got.counts[i].duration, want.counts[i].duration) << "bucket " << i;
-  }
-  EXPECT_EQ(got.gaps.size(), want.gaps.size());
-  ASSERT_EQ(got.longest_quiet.has_value(), want.longest_quiet.has_value());
-  if (got.longest_quiet) {
-    EXPECT_EQ(got.longest_quiet->from, want.longest_quiet->from);
-    EXPECT_EQ(got.longest_quiet->to, want.longest_quiet->to);
-  }
-  EXPECT_EQ(got.longest_quiet_exact, want.longest_quiet_exact);
-  EXPECT_EQ(got.first_call, want.first_call);
-  EXPECT_EQ(got.last_call, want.last_call);
+  ExpectSameCounts(got, want);
 }
 
 Bytes Generated(int64_t records, std::optional<gen::TimeGap> gap) {
