@@ -1,5 +1,6 @@
 #include "extract/extraction_run.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -16,6 +17,8 @@ namespace kavu {
 namespace {
 
 constexpr std::string_view kProcessingFile = "Processing File  ";
+// What the run's scanner reads at a time where it resumes at a record the workers framed.
+constexpr size_t kResumedReadBytes = size_t{64} << 10;
 constexpr std::string_view kErrorTitle = "ERROR";
 
 }  // namespace
@@ -396,7 +399,10 @@ void ExtractionRun::ExtractFiles() {
         request_.workers > 1 &&
         (line_format_ != nullptr || (formatted_ != nullptr && formatted_->keeps_batch_calls()));
     // Alone, the run reads the file from its start to its end: the next window is read
-    // meanwhile. In parallel, this scanner only resumes at records the workers framed.
+    // meanwhile. In parallel, this scanner only resumes at records the workers framed, and
+    // reads little there.
+    scanner_.set_chunk_size(in_parallel ? std::min(request_.read_chunk, kResumedReadBytes)
+                                        : request_.read_chunk);
     if (!scanner_.Open(path, in_parallel ? ReadAhead::kOff : ReadAhead::kOn)) {
       ShowError("Cannot open the input file ", path);
       continue;
@@ -429,6 +435,7 @@ void ExtractionRun::ExtractFiles() {
   }
 
   decoder_.reset();  // its threads end with the run
+  scanner_.set_chunk_size(request_.read_chunk);
   CloseRun();
   ShowSummary();
   running_ = false;

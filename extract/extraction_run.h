@@ -20,6 +20,7 @@
 // of each file; it ends there, as after a confirmed Cancel.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "decode/call_fields.h"
+#include "decode/input_file.h"
 #include "decode/record_scanner.h"
 #include "decode/verdict.h"
 #include "extract/decoded_batch.h"
@@ -54,6 +56,9 @@ struct ExtractionRequest {
   std::vector<std::string> input_files;  // InputFiles, in list order (SelectedFileCount)
   int workers = 1;                       // threads that decode ahead; 1: the run alone
   int64_t batch_bytes = ParallelDecoder::kBatchBytes;  // input bytes they take at a time
+  // Bytes the run's own scanner reads at a time from a file it reads through, and at most
+  // where it resumes at records the workers framed (a record or a few, there).
+  size_t read_chunk = InputFile::kDefaultChunkSize;
 
   // The format of the output; every format writes the same calls in the same order.
   OutputFormat format = OutputFormat::kText;

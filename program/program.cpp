@@ -54,6 +54,7 @@ ExtractStart Program::RunExtraction(ExtractionRequest request, const PrintOption
   }
   CollectSelectedFields(options, request.selected_fields);
   request.filter = filter_;
+  request.read_chunk = read_chunk_;
   ExtractionRun run(ui_, scanner_, fields_, bar_, std::move(request));
   RunInProgress in_progress(run_, run);
   run.ExtractFiles();

@@ -15,6 +15,7 @@
 
 #include "analyse/file_analyser.h"
 #include "decode/call_fields.h"
+#include "decode/input_file.h"
 #include "decode/record_scanner.h"
 #include "extract/extraction_bar.h"
 #include "extract/parallel_decoder.h"
@@ -73,7 +74,10 @@ class Program {
   bool run_in_progress() const { return run_ != nullptr; }
 
   // Bytes fetched by one read-ahead of an input file (kavu-cli --read-chunk, benchmarks).
-  void set_read_chunk_size(size_t bytes) { scanner_.set_chunk_size(bytes); }
+  void set_read_chunk_size(size_t bytes) {
+    read_chunk_ = bytes;
+    scanner_.set_chunk_size(bytes);
+  }
 
   // The format of the output of the runs from now on (kavu-cli --format); text by default.
   void set_output_format(OutputFormat format) { format_ = format; }
@@ -106,6 +110,7 @@ class Program {
   CallFilter filter_;
   int workers_ = 1;
   int64_t batch_bytes_ = ParallelDecoder::kBatchBytes;
+  size_t read_chunk_ = InputFile::kDefaultChunkSize;
   FramingThreads framing_;
 };
 
