@@ -21,15 +21,23 @@ void BackgroundWriter::Make(Request& request) {
 }
 
 void BackgroundWriter::Start(const char* data, size_t size) {
-  const bool threaded = StartThread();
-  std::unique_lock lock(mutex_);
+  if (!StartThread()) return MakeOnOwnersThread(data, size);
+  {
+    std::lock_guard lock(mutex_);
+    Numbered(asked_++) = {data, size, 0, false};
+  }
+  asked_cv_.notify_one();
+}
+
+void BackgroundWriter::StartLast(const char* data, size_t size) {
+  if (!thread_.joinable()) return MakeOnOwnersThread(data, size);
+  Start(data, size);
+}
+
+void BackgroundWriter::MakeOnOwnersThread(const char* data, size_t size) {
+  std::lock_guard lock(mutex_);
   Request& request = Numbered(asked_++);
   request = {data, size, 0, false};
-  if (threaded) {
-    lock.unlock();
-    asked_cv_.notify_one();
-    return;
-  }
   ++begun_;
   Make(request);
   request.done = true;

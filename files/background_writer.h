@@ -5,7 +5,8 @@
 // asks with Start and learns how much of the oldest reached the file with Wait. Once a write
 // falls short (the file takes no more), the writes asked after it are not made. The thread is
 // started at the first Start and lives until Stop (or the destruction); when none can be
-// started, Start writes the buffer itself before it returns.
+// started, Start writes the buffer itself before it returns, as StartLast does while no thread
+// runs.
 //
 // The owner touches neither the FileWriter nor a pending write's buffer between its Start and
 // its Wait.
@@ -33,6 +34,9 @@ class BackgroundWriter {
   // Has the thread write the `size` bytes at data, as FileWriter::Write does, after the
   // writes pending before. REQUIRES: pending() < kMaxPending.
   void Start(const char* data, size_t size);
+  // Start for an owner's last buffer: when no thread has started yet (the whole output fits
+  // one buffer), the owner's thread writes it before this returns, and no thread is started.
+  void StartLast(const char* data, size_t size);
   // Writes started and not yet waited for.
   int pending() const { return static_cast<int>(asked_ - collected_); }
   // Waits for the oldest pending write to end and returns how many of its bytes reached the
@@ -52,6 +56,8 @@ class BackgroundWriter {
 
   void Run();
   bool StartThread();
+  // Makes the write asked now on the owner's thread, ended before this returns.
+  void MakeOnOwnersThread(const char* data, size_t size);
   // Makes the write of request, unless one before it fell short.
   void Make(Request& request);
   Request& Numbered(int64_t sequence) { return requests_[sequence % kMaxPending]; }

@@ -34,7 +34,7 @@ bool OutputFile::Open(const std::string& path) {
 
 bool OutputFile::Close() {
   if (!file_.is_open()) return !failed_;
-  WriteOutBuffer();
+  WriteOutBuffer(Buffering::kLast);
   AwaitWrites();
   writer_.Stop();
   if (!file_.Close()) failed_ = true;
@@ -51,7 +51,7 @@ bool OutputFile::AwaitEarlierWrites() {
   return !failed_;
 }
 
-void OutputFile::WriteOutBuffer() {
+void OutputFile::WriteOutBuffer(Buffering buffering) {
   if (used_ == 0) return;
   if (writer_.pending() == BackgroundWriter::kMaxPending) CollectOldestWrite();
   int next = filling_;
@@ -59,7 +59,10 @@ void OutputFile::WriteOutBuffer() {
     Buffer& full = buffers_[filling_];
     full.used = used_;
     full.lines = buffered_lines_;
-    writer_.Start(full.bytes.get(), full.used);
+    if (buffering == Buffering::kLast)
+      writer_.StartLast(full.bytes.get(), full.used);
+    else
+      writer_.Start(full.bytes.get(), full.used);
     next = (filling_ + 1) % kBuffers;
   }
   FillBuffer(next);

@@ -96,9 +96,13 @@ class OutputFile {
   // The buffer being filled, and the ones the writing thread may hold.
   static constexpr int kBuffers = BackgroundWriter::kMaxPending + 1;
 
+  // Whether more lines may follow the buffer written out, or it is the file's last: an output
+  // that fits one buffer is written on the caller's thread, with no thread started for it.
+  enum class Buffering { kMoreToCome, kLast };
+
   // Hands the buffered lines to the writing thread, unless writing has failed, and goes on
   // in an empty buffer.
-  void WriteOutBuffer();
+  void WriteOutBuffer(Buffering buffering = Buffering::kMoreToCome);
   // Fills buffers_[filling] from now on.
   void FillBuffer(int filling);
   // Waits for the oldest buffer the writing thread holds and counts its lines whose every
