@@ -152,7 +152,7 @@ void ColumnarCallOutput::StartBlock() {
   for (const FieldSlot s : column_slots_) block_columns_.push_back({ColumnOf(s), {}, {}});
   block_file_codes_ = {};
   block_room_ = 0;
-  coded_batch_ = nullptr;  // codes of the block before
+  batch_codes_.clear();  // codes of the block before
   MakeRoom(std::min(block_calls_, kFirstRoom));
   StartPart();
 }
@@ -245,8 +245,13 @@ void ColumnarBatchCalls::Clear() {
     column.texts.ends.clear();
     column.codes.clear();
   }
-  for (size_t i = 0; i < columns_.size(); ++i)
-    if (CodedInTheBatch(columns_[i])) dictionaries_[i].Clear();
+  bool emptied = false;
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (!CodedInTheBatch(columns_[i]) || dictionaries_[i].size() <= kKeptTexts) continue;
+    dictionaries_[i].Clear();
+    emptied = true;
+  }
+  if (emptied) ++generation_;
   calls_ = 0;
 }
 
@@ -288,10 +293,7 @@ void ColumnarCallOutput::WriteBatchCall(const BatchCalls& calls, size_t i, int64
   ++calls_written_;
 }
 
-void ColumnarCallOutput::EndBatchCalls() {
-  TakeBatchCalls();
-  coded_batch_ = nullptr;  // the batch may be filled again
-}
+void ColumnarCallOutput::EndBatchCalls() { TakeBatchCalls(); }
 
 // Column by column, each a run of copies from the batch, in pieces that end where a part or
 // the block is full.
@@ -351,15 +353,25 @@ void ColumnarCallOutput::AppendBatchCalls(size_t i, const CallColumn& from, size
   }
 }
 
-// Each distinct text of the batch is looked up in the block's dictionary once.
+ColumnarCallOutput::BatchCodes& ColumnarCallOutput::BatchCodesOf(const ColumnarBatchCalls& batch) {
+  auto known = std::find_if(batch_codes_.begin(), batch_codes_.end(),
+                            [&batch](const BatchCodes& codes) { return codes.batch == &batch; });
+  if (known == batch_codes_.end()) {
+    batch_codes_.push_back({&batch, batch.generation(), {}});
+    known = batch_codes_.end() - 1;
+  }
+  if (known->codes.empty() || known->generation != batch.generation()) {
+    known->generation = batch.generation();
+    known->codes.assign(part_.columns.size(), {});
+  }
+  return *known;
+}
+
+// Each distinct text of the batch's dictionary is looked up in the block's dictionary once.
 void ColumnarCallOutput::AppendBatchCodes(size_t i, const CallColumn& from, size_t first,
                                           size_t calls) {
-  if (coded_batch_ != pending_.batch) {
-    batch_codes_.assign(part_.columns.size(), {});
-    coded_batch_ = pending_.batch;
-  }
   const TextDictionary& dictionary = pending_.batch->dictionary(i);
-  std::vector<int32_t>& codes = batch_codes_[i];
+  std::vector<int32_t>& codes = BatchCodesOf(*pending_.batch).codes[i];
   codes.resize(static_cast<size_t>(dictionary.size()), kNotMet);
   LargeVector<int32_t>& to = part_.columns[i].codes;
   for (size_t k = first; k < first + calls; ++k) {

@@ -82,8 +82,16 @@ struct CallColumn {
 // its texts and in its codes the index that numbers one of the usual shape, or -1; any other
 // code column, in its codes, codes of a dictionary of the batch's own (-1 where empty). The
 // run numbers the texts in the block's dictionaries: a worker's batch knows no block.
+//
+// The dictionaries outlive a batch: the batch filled again in the same place keeps the codes
+// of the texts it had, so that the run, which has looked those up in the block once, need not
+// look them up again batch after batch (a column of a few hundred distinct texts meets most of
+// them in every batch). A dictionary that grows past kKeptTexts is emptied, so that memory
+// stays bounded; its generation then changes, and with it every code it gave before.
 class ColumnarBatchCalls : public BatchCalls {
  public:
+  static constexpr int32_t kKeptTexts = int32_t{1} << 14;
+
   explicit ColumnarBatchCalls(const std::vector<FieldSlot>& slots);
   void Clear() override;
   void Add(const CallFields& fields) override;
@@ -92,11 +100,14 @@ class ColumnarBatchCalls : public BatchCalls {
   const std::vector<CallColumn>& columns() const { return columns_; }
   // The batch's dictionary of column i. REQUIRES: a code column other than the date or time.
   const TextDictionary& dictionary(size_t i) const { return dictionaries_[i]; }
+  // Changes whenever a dictionary is emptied: codes of one generation keep their texts.
+  uint64_t generation() const { return generation_; }
 
  private:
   std::vector<CallColumn> columns_;
   std::vector<TextDictionary> dictionaries_;  // by column
   size_t calls_ = 0;
+  uint64_t generation_ = 0;
 };
 
 // Calls handed over together: a part of a block.
@@ -200,11 +211,18 @@ class ColumnarCallOutput : public CallOutput {
     int64_t serial = 0;
   };
   PendingCalls pending_;
-  // By column: the block's code of each code of the batch's own dictionary that the run has
-  // met so far (kNotMet for the others), while the batch and the block stay the same.
+  // Of a batch (a place the workers fill again and again) and a generation of its
+  // dictionaries, by column: the block's code of each code of the batch's dictionary that the
+  // run has met so far (kNotMet for the others). All of them are the block's.
   static constexpr int32_t kNotMet = -2;
-  std::vector<std::vector<int32_t>> batch_codes_;
-  const ColumnarBatchCalls* coded_batch_ = nullptr;
+  struct BatchCodes {
+    const ColumnarBatchCalls* batch = nullptr;
+    uint64_t generation = 0;
+    std::vector<std::vector<int32_t>> codes;
+  };
+  // Those of the batch the calls come from now.
+  BatchCodes& BatchCodesOf(const ColumnarBatchCalls& batch);
+  std::vector<BatchCodes> batch_codes_;
   bool open_ = false;
   int64_t calls_written_ = 0;
 };
