@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "files/file_identity.h"
-#include "files/utf8_path.h"
+#include "files/long_path_win32.h"
 
 namespace kavu {
 
@@ -18,7 +18,7 @@ std::optional<FileIdentity> IdentityOfHandle(HANDLE file) {
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
   // No access asked for: the identity of a file that is open elsewhere, or a folder.
-  HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), 0,
+  HANDLE file = ::CreateFileW(Win32FilePath(path).c_str(), 0,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
