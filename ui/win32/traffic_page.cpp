@@ -145,13 +145,14 @@ void TrafficPage::CreateControls() {
 void TrafficPage::Place(const RECT& page_box, POINT tab_origin) {
   tab_origin_ = tab_origin;
   MoveWindow(hwnd_, page_box.left, page_box.top, page_box.right - page_box.left,
-             page_box.bottom - page_box.top, TRUE);
+             page_box.bottom - page_box.top, IsWindowVisible(hwnd_));
   LayOut();
 }
 
 // Each control at its box of the form (twips from the tab control's corner) at the parent's
-// DPI.
+// DPI; repainted only where the page shows.
 void TrafficPage::LayOut() {
+  const BOOL repaint = IsWindowVisible(hwnd_);
   const int dpi = static_cast<int>(GetDpiForWindow(GetParent(hwnd_)));
   RECT page{};
   GetWindowRect(hwnd_, &page);
@@ -160,7 +161,7 @@ void TrafficPage::LayOut() {
   for (const auto& [control, box] : boxes_) {
     const int left = form::TwipsToPixels(box.left, dpi), top = form::TwipsToPixels(box.top, dpi);
     MoveWindow(control, dx + left, dy + top, form::TwipsToPixels(box.right(), dpi) - left,
-               form::TwipsToPixels(box.bottom(), dpi) - top, TRUE);
+               form::TwipsToPixels(box.bottom(), dpi) - top, repaint);
   }
 }
 
@@ -171,9 +172,10 @@ void TrafficPage::SetFont(HFONT font) {
   GetObjectW(font, sizeof look, &look);
   look.lfWeight = FW_BOLD;
   bold_font_ = CreateFontIndirectW(&look);
+  const BOOL repaint = IsWindowVisible(hwnd_);
   for (HWND control : {lbl_file_, cmd_draw_, cmd_save_, chart_->hwnd(), lst_gaps_, lbl_summary_})
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  SendMessageW(lbl_gaps_, WM_SETFONT, reinterpret_cast<WPARAM>(bold_font_), TRUE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), repaint);
+  SendMessageW(lbl_gaps_, WM_SETFONT, reinterpret_cast<WPARAM>(bold_font_), repaint);
   // The entries' heights follow the font.
   std::vector<std::string> entries;
   const int count = static_cast<int>(SendMessageW(lst_gaps_, LB_GETCOUNT, 0, 0));
