@@ -4,6 +4,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <chrono>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "ui/chart/traffic_texts.h"
 #include "ui/form/form_lookup.h"
 #include "ui/form/frm_kavu_form.h"
+#include "ui/win32/display_frame.h"
 #include "ui/win32/png_writer.h"
 
 namespace kavu::win32 {
@@ -221,8 +223,15 @@ void TrafficPage::Draw() {
   SetSummary("Reading the file ...");
   UpdateWindow(hwnd_);
   const std::shared_ptr<bool> alive = alive_;
-  const auto progress = [this, alive](int64_t position, int64_t size) {
+  // The bar takes a new position and the messages are let through at most once per frame of
+  // the display: the scan reports many more steps than the display can show.
+  const auto frame = DisplayFrame(hwnd_);
+  auto last_shown = std::chrono::steady_clock::time_point{};
+  const auto progress = [this, alive, frame, &last_shown](int64_t position, int64_t size) {
     if (!*alive) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_shown < frame) return;
+    last_shown = now;
     if (size > 0)
       SendMessageW(pbr_traffic_, PBM_SETPOS,
                    static_cast<WPARAM>(kProgressMax * std::min(position - 1, size) / size), 0);
