@@ -106,7 +106,7 @@ void ExtractionRun::MoveBar(int64_t file_position) {
 }
 
 bool ExtractionRun::AwaitWrites() {
-  return line_file_ != nullptr ? line_file_->AwaitWrites() : !OutputFailed();
+  return line_file_ != nullptr ? line_file_->AwaitWrites() : formatted_->AwaitWrites();
 }
 
 bool ExtractionRun::WriteFormattedCall() {

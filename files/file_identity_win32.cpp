@@ -3,7 +3,7 @@
 #include <winternl.h>
 
 #include "files/file_identity.h"
-#include "files/utf8_path.h"
+#include "files/long_path_win32.h"
 
 namespace kavu {
 
@@ -29,7 +29,7 @@ std::optional<uint64_t> FileNumberOfHandle(HANDLE file) {
 
 // No access asked for: the identity of a file that is open elsewhere, or a folder.
 HANDLE OpenForIdentity(const std::string& path) {
-  return ::CreateFileW(WideFromUtf8(path).c_str(), 0,
+  return ::CreateFileW(Win32FilePath(path).c_str(), 0,
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }

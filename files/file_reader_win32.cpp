@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "files/file_reader.h"
-#include "files/utf8_path.h"
+#include "files/long_path_win32.h"
 
 namespace kavu {
 
@@ -17,7 +17,7 @@ bool FileReader::Open(const std::string& path) {
   Close();
   // FILE_SHARE_DELETE: another program may delete or replace the file during a run, as on
   // Linux; the bytes read so far stand.
-  HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+  HANDLE file = ::CreateFileW(Win32FilePath(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "files/file_writer.h"
-#include "files/utf8_path.h"
+#include "files/long_path_win32.h"
 
 namespace kavu {
 
@@ -16,7 +16,7 @@ HANDLE AsHandle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 bool FileWriter::Create(const std::string& path) {
   Close();
   HANDLE file =
-      ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+      ::CreateFileW(Win32FilePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                     nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   handle_ = reinterpret_cast<intptr_t>(file);

@@ -5,7 +5,7 @@
 // broken symbolic link, an entry the user may not look at) is listed as such, so that the
 // caller can name it.
 // One implementation per platform: folder_posix.cpp (openat, fdopendir, fstatat),
-// folder_win32.cpp (std::filesystem).
+// folder_win32.cpp (FindFirstFileExW, with paths in their long form where needed).
 #pragma once
 
 #include <cstdint>

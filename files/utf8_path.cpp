@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "files/long_path_win32.h"
 #endif
 
 namespace kavu {
@@ -31,7 +33,7 @@ std::filesystem::path PathFromUtf8(const std::string& utf8) { return WideFromUtf
 std::string Utf8FromPath(const std::filesystem::path& path) { return Utf8FromWide(path.native()); }
 
 std::FILE* OpenUtf8File(const std::string& utf8, const char* mode) {
-  return ::_wfopen(WideFromUtf8(utf8).c_str(), WideFromUtf8(mode).c_str());
+  return ::_wfopen(Win32FilePath(utf8).c_str(), WideFromUtf8(mode).c_str());
 }
 
 #else

@@ -40,6 +40,9 @@ class CallOutput {
   virtual bool Close() = 0;
   virtual bool is_open() const = 0;
   virtual bool failed() const = 0;
+  // Waits for the writes still on their way, for an output that makes them on a thread of its
+  // own; false when one failed (then failed() says so too).
+  virtual bool AwaitWrites() { return !failed(); }
   // Calls whose every byte reached the file (exact also after a failure).
   virtual int64_t calls_written() const = 0;
 

@@ -146,13 +146,14 @@ bool ColumnarCallOutput::Open(const std::string&) {
 
 void ColumnarCallOutput::StartBlock() {
   block_calls_so_far_ = 0;
+  part_limit_ = 0;  // StartPart makes it the first part's
   block_files_ = 0;
   file_listed_ = false;
   block_columns_.clear();
   for (const FieldSlot s : column_slots_) block_columns_.push_back({ColumnOf(s), {}, {}});
   block_file_codes_ = {};
   block_room_ = 0;
-  coded_batch_ = nullptr;  // codes of the block before
+  batch_codes_.clear();  // codes of the block before
   MakeRoom(std::min(block_calls_, kFirstRoom));
   StartPart();
 }
@@ -176,8 +177,10 @@ void ColumnarCallOutput::StartPart() {
   part_.selected = selected_columns_;
   part_.date_column = date_column_;
   part_.time_column = time_column_;
+  part_limit_ = part_limit_ == 0 ? std::min(part_calls_, kFirstPartCalls)
+                                 : std::min(part_calls_, 2 * part_limit_);
   const auto room =
-      static_cast<size_t>(std::min(part_calls_, block_calls_ - block_calls_so_far_));
+      static_cast<size_t>(std::min(part_limit_, block_calls_ - block_calls_so_far_));
   for (size_t i = 0; i < column_slots_.size(); ++i) {
     CallColumn& column = part_.columns.emplace_back(ColumnOf(column_slots_[i]));
     column.first_code = block_columns_[i].dictionary.size();
@@ -245,8 +248,13 @@ void ColumnarBatchCalls::Clear() {
     column.texts.ends.clear();
     column.codes.clear();
   }
-  for (size_t i = 0; i < columns_.size(); ++i)
-    if (CodedInTheBatch(columns_[i])) dictionaries_[i].Clear();
+  bool emptied = false;
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (!CodedInTheBatch(columns_[i]) || dictionaries_[i].size() <= kKeptTexts) continue;
+    dictionaries_[i].Clear();
+    emptied = true;
+  }
+  if (emptied) ++generation_;
   calls_ = 0;
 }
 
@@ -288,17 +296,14 @@ void ColumnarCallOutput::WriteBatchCall(const BatchCalls& calls, size_t i, int64
   ++calls_written_;
 }
 
-void ColumnarCallOutput::EndBatchCalls() {
-  TakeBatchCalls();
-  coded_batch_ = nullptr;  // the batch may be filled again
-}
+void ColumnarCallOutput::EndBatchCalls() { TakeBatchCalls(); }
 
 // Column by column, each a run of copies from the batch, in pieces that end where a part or
 // the block is full.
 void ColumnarCallOutput::TakeBatchCalls() {
   while (pending_.count > 0) {
     const auto calls = static_cast<size_t>(std::min<int64_t>(
-        {static_cast<int64_t>(pending_.count), part_calls_ - part_.calls,
+        {static_cast<int64_t>(pending_.count), part_limit_ - part_.calls,
          block_calls_ - block_calls_so_far_}));
     for (size_t i = 0; i < part_.columns.size(); ++i)
       AppendBatchCalls(i, pending_.batch->columns()[i], pending_.first, calls);
@@ -351,17 +356,27 @@ void ColumnarCallOutput::AppendBatchCalls(size_t i, const CallColumn& from, size
   }
 }
 
-// Each distinct text of the batch is looked up in the block's dictionary once.
+ColumnarCallOutput::BatchCodes& ColumnarCallOutput::BatchCodesOf(const ColumnarBatchCalls& batch) {
+  auto known = std::find_if(batch_codes_.begin(), batch_codes_.end(),
+                            [&batch](const BatchCodes& codes) { return codes.batch == &batch; });
+  if (known == batch_codes_.end()) {
+    batch_codes_.push_back({&batch, batch.generation(), {}});
+    known = batch_codes_.end() - 1;
+  }
+  if (known->codes.empty() || known->generation != batch.generation()) {
+    known->generation = batch.generation();
+    known->codes.assign(part_.columns.size(), {});
+  }
+  return *known;
+}
+
+// Each distinct text of the batch's dictionary is looked up in the block's dictionary once.
 void ColumnarCallOutput::AppendBatchCodes(size_t i, const CallColumn& from, size_t first,
                                           size_t calls) {
-  if (coded_batch_ != pending_.batch) {
-    batch_codes_.assign(part_.columns.size(), {});
-    coded_batch_ = pending_.batch;
-  }
   const TextDictionary& dictionary = pending_.batch->dictionary(i);
-  std::vector<int32_t>& codes = batch_codes_[i];
+  std::vector<int32_t>& codes = BatchCodesOf(*pending_.batch).codes[i];
   codes.resize(static_cast<size_t>(dictionary.size()), kNotMet);
-  std::vector<int32_t>& to = part_.columns[i].codes;
+  LargeVector<int32_t>& to = part_.columns[i].codes;
   for (size_t k = first; k < first + calls; ++k) {
     const int32_t batch_code = from.codes[k];
     if (batch_code < 0) {
@@ -385,7 +400,7 @@ void ColumnarCallOutput::EndCalls(int64_t calls) {
   block_calls_so_far_ += calls;
   if (block_calls_so_far_ == block_calls_)
     HandOverPart(true);
-  else if (part_.calls == part_calls_)
+  else if (part_.calls == part_limit_)
     HandOverPart(false);
 }
 

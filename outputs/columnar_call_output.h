@@ -29,6 +29,7 @@
 #include "outputs/batch_calls.h"
 #include "outputs/call_output.h"
 #include "outputs/field_columns.h"
+#include "outputs/large_buffer.h"
 #include "outputs/text_dictionary.h"
 
 namespace kavu {
@@ -67,12 +68,12 @@ struct CallColumn {
   ColumnForm form;
   // kNumbers: the value of each call (0 where empty), and 1 where the call has none. Of a
   // part, the block's last part alone holds them: those of all its calls.
-  std::vector<int64_t> numbers;
-  std::vector<uint8_t> empty;
+  LargeVector<int64_t> numbers;
+  LargeVector<uint8_t> empty;
   // kTexts: every call's text (empty: none). kCodes: the block's texts that are new in this
   // part, whose codes are first_code, first_code + 1, ...
   TextRun texts;
-  std::vector<int32_t> codes;  // kCodes: the code of each call's text, or -1
+  LargeVector<int32_t> codes;  // kCodes: the code of each call's text, or -1
   int32_t first_code = 0;
 };
 
@@ -81,8 +82,16 @@ struct CallColumn {
 // its texts and in its codes the index that numbers one of the usual shape, or -1; any other
 // code column, in its codes, codes of a dictionary of the batch's own (-1 where empty). The
 // run numbers the texts in the block's dictionaries: a worker's batch knows no block.
+//
+// The dictionaries outlive a batch: the batch filled again in the same place keeps the codes
+// of the texts it had, so that the run, which has looked those up in the block once, need not
+// look them up again batch after batch (a column of a few hundred distinct texts meets most of
+// them in every batch). A dictionary that grows past kKeptTexts is emptied, so that memory
+// stays bounded; its generation then changes, and with it every code it gave before.
 class ColumnarBatchCalls : public BatchCalls {
  public:
+  static constexpr int32_t kKeptTexts = int32_t{1} << 14;
+
   explicit ColumnarBatchCalls(const std::vector<FieldSlot>& slots);
   void Clear() override;
   void Add(const CallFields& fields) override;
@@ -91,11 +100,14 @@ class ColumnarBatchCalls : public BatchCalls {
   const std::vector<CallColumn>& columns() const { return columns_; }
   // The batch's dictionary of column i. REQUIRES: a code column other than the date or time.
   const TextDictionary& dictionary(size_t i) const { return dictionaries_[i]; }
+  // Changes whenever a dictionary is emptied: codes of one generation keep their texts.
+  uint64_t generation() const { return generation_; }
 
  private:
   std::vector<CallColumn> columns_;
   std::vector<TextDictionary> dictionaries_;  // by column
   size_t calls_ = 0;
+  uint64_t generation_ = 0;
 };
 
 // Calls handed over together: a part of a block.
@@ -108,7 +120,7 @@ struct CallPart {
   int time_column = 0;
   // Each call's input file: its index in the block's files; the block's last part alone holds
   // them, those of all its calls.
-  std::vector<int32_t> file_codes;
+  LargeVector<int32_t> file_codes;
   std::vector<std::string> files;   // the block's input files that are new in this part, in
   int32_t first_file = 0;           // run order; the index of the first of them
   int64_t calls = 0;
@@ -120,8 +132,11 @@ class ColumnarCallOutput : public CallOutput {
  public:
   using Receiver = std::function<void(CallPart&&)>;
 
-  // Calls a part holds at most, by default.
+  // Calls a part holds at most, by default. A block's first part holds at most
+  // kFirstPartCalls, and each part after it twice as many as the one before, up to the most:
+  // the front end starts on the block's calls soon after the run does.
   static constexpr int64_t kPartCalls = int64_t{1} << 16;
+  static constexpr int64_t kFirstPartCalls = int64_t{1} << 12;
 
   // Hands each block of at most block_calls calls (at least 1) to receive, in parts of at
   // most part_calls (at least 1).
@@ -175,6 +190,7 @@ class ColumnarCallOutput : public CallOutput {
 
   const int64_t block_calls_;
   const int64_t part_calls_;
+  int64_t part_limit_ = 0;  // the calls the part being filled holds at most
   const Receiver receive_;
   // The slots of the columns (the selected ones, then the date and time where they are not),
   // how many of them are selected, and which are the date's and the time's.
@@ -184,7 +200,7 @@ class ColumnarCallOutput : public CallOutput {
   int time_column_ = 0;
   CallPart part_;
   std::vector<BlockColumn> block_columns_;  // by column of part_
-  std::vector<int32_t> block_file_codes_;
+  LargeVector<int32_t> block_file_codes_;
   int64_t block_room_ = 0;  // calls the block's numbers have room for
   int64_t block_calls_so_far_ = 0;
   int32_t block_files_ = 0;   // input files the block has listed
@@ -199,11 +215,18 @@ class ColumnarCallOutput : public CallOutput {
     int64_t serial = 0;
   };
   PendingCalls pending_;
-  // By column: the block's code of each code of the batch's own dictionary that the run has
-  // met so far (kNotMet for the others), while the batch and the block stay the same.
+  // Of a batch (a place the workers fill again and again) and a generation of its
+  // dictionaries, by column: the block's code of each code of the batch's dictionary that the
+  // run has met so far (kNotMet for the others). All of them are the block's.
   static constexpr int32_t kNotMet = -2;
-  std::vector<std::vector<int32_t>> batch_codes_;
-  const ColumnarBatchCalls* coded_batch_ = nullptr;
+  struct BatchCodes {
+    const ColumnarBatchCalls* batch = nullptr;
+    uint64_t generation = 0;
+    std::vector<std::vector<int32_t>> codes;
+  };
+  // Those of the batch the calls come from now.
+  BatchCodes& BatchCodesOf(const ColumnarBatchCalls& batch);
+  std::vector<BatchCodes> batch_codes_;
   bool open_ = false;
   int64_t calls_written_ = 0;
 };

@@ -45,6 +45,10 @@ void SetCallTime(const CallFields& fields, std::string& time) {
   time += fields.PrintedText(slot::kTime);
 }
 
+// The room a block keeps for the texts of each of its rows: a call's texts in all twenty fields
+// take about half of it.
+constexpr size_t kCommonRowTextBytes = 256;
+
 // The most bytes a row's texts take: every printed slot full, each byte two in UTF-8.
 size_t RowTextBytes(const SelectedFields& selected) {
   return PrintedSlots(selected).size() * 2 * CallFields::kSlotCapacity;
@@ -53,8 +57,12 @@ size_t RowTextBytes(const SelectedFields& selected) {
 }  // namespace
 
 SqliteCallOutput::SqliteCallOutput(const SelectedFields& selected)
-    : selected_(selected),
-      pending_(kRowsPerInsert, PrintedSlots(selected).size(), RowTextBytes(selected)) {}
+    : selected_(selected), inserts_([this](size_t b) { return InsertBlock(b); }) {
+  blocks_.reserve(SqliteInsertThread::kMaxPending + 1);
+  for (int b = 0; b <= SqliteInsertThread::kMaxPending; ++b)
+    blocks_.emplace_back(kRowsPerBlock, PrintedSlots(selected).size(), RowTextBytes(selected),
+                         kRowsPerBlock * kCommonRowTextBytes);
+}
 
 bool SqliteCallOutput::Open(const std::string& path) {
   Close();
@@ -89,58 +97,82 @@ void SqliteCallOutput::StartFile(const std::string& path, int64_t size) {
   file_calls_ = 0;
   first_call_time_.clear();
   last_call_time_.clear();
-  pending_.Clear();
   insert_calls_.BindText(1, file_path_);
   insert_call_.BindText(1, file_path_);
 }
 
 void SqliteCallOutput::AddField(const CallFields& fields, FieldSlot s) {
+  SqlitePendingRows& block = blocks_[filling_];
   const std::string_view text = fields.PrintedText(s);
-  if (text.empty()) return pending_.AddNull();
+  if (text.empty()) return block.AddNull();
   const ColumnKind kind = kFieldColumns[s].kind;
   if (kind == ColumnKind::kNumber) {
     const int64_t value = IntegerOf(text);
-    if (value >= 0) return pending_.AddInteger(value);
+    if (value >= 0) return block.AddInteger(value);
   }
   if (kind == ColumnKind::kBytes && HasBytesAbove7F(text)) {
-    char* end = pending_.TextRoom();
+    char* end = block.TextRoom();
     for (const char c : text) end = WriteLatin1AsUtf8(static_cast<unsigned char>(c), end);
-    return pending_.AddMadeText(end);
+    return block.AddMadeText(end);
   }
-  pending_.AddText(text);
+  block.AddText(text);
 }
 
 void SqliteCallOutput::WriteCall(const CallFields& fields) {
   if (!in_file_) return;
-  pending_.StartRow();
+  blocks_[filling_].StartRow();
   for (const FieldSlot s : PrintedSlots(selected_)) AddField(fields, s);
-  if (pending_.full() && !InsertPendingRows()) return Fail();
+  if (blocks_[filling_].full() && !HandOverBlock()) return;
   if (file_calls_++ == 0) SetCallTime(fields, first_call_time_);
   SetCallTime(fields, last_call_time_);
 }
 
-bool SqliteCallOutput::InsertRows(SqliteStatement& statement, size_t first_row, size_t rows) {
+bool SqliteCallOutput::HandOverBlock() {
+  if (inserts_.pending() == SqliteInsertThread::kMaxPending && !inserts_.Wait()) {
+    inserts_.WaitAll();
+    Fail();
+    return false;
+  }
+  inserts_.Start(filling_);
+  filling_ = (filling_ + 1) % blocks_.size();
+  return true;
+}
+
+bool SqliteCallOutput::AwaitInserts() {
+  if (inserts_.WaitAll()) return true;
+  Fail();
+  return false;
+}
+
+bool SqliteCallOutput::AwaitWrites() {
+  if (in_file_) AwaitInserts();
+  return !failed_;
+}
+
+bool SqliteCallOutput::InsertRows(SqliteStatement& statement, const SqlitePendingRows& block,
+                                  size_t first_row, size_t rows) {
   const int columns = static_cast<int>(PrintedSlots(selected_).size());
   for (size_t r = 0; r < rows; ++r)
-    pending_.BindRow(first_row + r, statement, static_cast<int>(r) * columns + 2);
+    block.BindRow(first_row + r, statement, static_cast<int>(r) * columns + 2);
   return statement.Run();
 }
 
-bool SqliteCallOutput::InsertPendingRows() {
+bool SqliteCallOutput::InsertBlock(size_t b) {
+  SqlitePendingRows& block = blocks_[b];
+  const size_t many = block.size() - block.size() % kRowsPerInsert;
   bool inserted = true;
-  if (pending_.full()) {
-    inserted = InsertRows(insert_calls_, 0, pending_.size());
-  } else {
-    for (size_t r = 0; inserted && r < pending_.size(); ++r)
-      inserted = InsertRows(insert_call_, r, 1);
-  }
-  pending_.Clear();
+  for (size_t r = 0; inserted && r < many; r += kRowsPerInsert)
+    inserted = InsertRows(insert_calls_, block, r, kRowsPerInsert);
+  for (size_t r = many; inserted && r < block.size(); ++r)
+    inserted = InsertRows(insert_call_, block, r, 1);
+  block.Clear();
   return inserted;
 }
 
 void SqliteCallOutput::EndFile() {
   if (!in_file_) return;
-  if (!InsertPendingRows()) return Fail();
+  if (!AwaitInserts()) return;
+  if (!InsertBlock(filling_)) return Fail();
   in_file_ = false;
   insert_file_.BindText(1, file_path_);
   insert_file_.BindInteger(2, file_size_);
@@ -159,12 +191,14 @@ void SqliteCallOutput::EndFile() {
 void SqliteCallOutput::Fail() {
   failed_ = true;
   in_file_ = false;
+  for (SqlitePendingRows& block : blocks_) block.Clear();
   if (db_.in_transaction()) db_.Execute("ROLLBACK");
 }
 
 bool SqliteCallOutput::Close() {
   if (!is_open()) return !failed_;
   EndFile();
+  inserts_.Stop();
   const std::string index = IndexCallsSql(selected_);
   if (!failed_ && !index.empty() && !db_.Execute(index)) Fail();
   insert_calls_.Finalize();

@@ -5,7 +5,11 @@
 // failed write (a full disk) takes back only the file being written: calls_written() counts
 // the calls of the files committed, which are exactly those in the database. The index on
 // date and time is made when the output is closed, over all the calls. Calls are inserted
-// kRowsPerInsert at a time by one statement of that many rows. A number field
+// kRowsPerInsert at a time by one statement of that many rows; full blocks of such rows are
+// inserted by a thread of its own (SqliteInsertThread) while the run decodes and builds the
+// next block. The outcome of a block becomes known to the run at points fixed by the calls
+// alone: when the block two after it is handed over, at AwaitWrites and at the end of the
+// file, so where a failed insert ends the run never depends on how fast it went. A number field
 // is stored as an integer, every other field as text in UTF-8 (the file's bytes taken as
 // Latin-1), an empty field as NULL. There is no standard output for a database.
 #pragma once
@@ -14,11 +18,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "decode/call_fields.h"
 #include "outputs/call_output.h"
 #include "outputs/field_selection.h"
 #include "outputs/sqlite_database.h"
+#include "outputs/sqlite_insert_thread.h"
 #include "outputs/sqlite_pending_rows.h"
 
 namespace kavu {
@@ -26,6 +32,8 @@ namespace kavu {
 class SqliteCallOutput : public CallOutput {
  public:
   static constexpr size_t kRowsPerInsert = 64;
+  // Rows handed to the inserting thread at a time (when their texts are of a common length).
+  static constexpr size_t kRowsPerBlock = 8 * kRowsPerInsert;
 
   explicit SqliteCallOutput(const SelectedFields& selected);
   ~SqliteCallOutput() override { Close(); }
@@ -39,6 +47,7 @@ class SqliteCallOutput : public CallOutput {
   void EndFile() override;
   void WriteCall(const CallFields& fields) override;
   bool Close() override;
+  bool AwaitWrites() override;
   bool is_open() const override { return db_.is_open(); }
   bool failed() const override { return failed_; }
   int64_t calls_written() const override { return committed_calls_; }
@@ -46,10 +55,18 @@ class SqliteCallOutput : public CallOutput {
  private:
   // Adds the printed text of slot s to the row being made, as its column holds it.
   void AddField(const CallFields& fields, FieldSlot s);
-  // Inserts the pending rows: a full set with the statement of many rows, fewer one by one.
-  bool InsertPendingRows();
-  bool InsertRows(SqliteStatement& statement, size_t first_row, size_t rows);
+  // Inserts the rows of block b, kRowsPerInsert at a time with the statement of many rows,
+  // what is left one by one, and empties it.
+  bool InsertBlock(size_t b);
+  bool InsertRows(SqliteStatement& statement, const SqlitePendingRows& block, size_t first_row,
+                  size_t rows);
+  // Hands the full block being filled to the inserting thread and goes on with the next one,
+  // once the one before that was inserted. False when an insert failed.
+  bool HandOverBlock();
+  // Waits for the blocks handed over; after a failed one, Fail.
+  bool AwaitInserts();
   // After a failed statement: takes back the open transaction and writes nothing more.
+  // REQUIRES: no block pending.
   void Fail();
   // After a failure, once closed: leaves the database as the committed files made it, with
   // no journal of the failed transaction beside it.
@@ -60,7 +77,10 @@ class SqliteCallOutput : public CallOutput {
   SqliteDatabase db_;
   SqliteStatement insert_calls_;  // kRowsPerInsert rows
   SqliteStatement insert_call_;   // one row
-  SqlitePendingRows pending_;
+  // The block being filled is filling_; the others are pending in the thread, or free.
+  std::vector<SqlitePendingRows> blocks_;
+  size_t filling_ = 0;
+  SqliteInsertThread inserts_;
   SqliteStatement insert_file_;
   bool failed_ = false;
   bool not_a_database_ = false;  // the last Open found a file that is no database

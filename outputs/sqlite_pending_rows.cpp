@@ -1,21 +1,18 @@
 #include "outputs/sqlite_pending_rows.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kavu {
 
-SqlitePendingRows::SqlitePendingRows(size_t rows, size_t columns, size_t row_text_bytes)
+SqlitePendingRows::SqlitePendingRows(size_t rows, size_t columns, size_t row_text_bytes,
+                                     size_t text_bytes)
     : capacity_(rows),
       columns_(columns),
       row_text_bytes_(row_text_bytes),
       values_(rows * columns),
-      text_(rows * row_text_bytes) {}
-
-void SqlitePendingRows::StartRow() {
-  text_end_ = text_.data() + rows_ * row_text_bytes_;
-  ++rows_;
-  column_ = 0;
-}
+      text_(std::max(text_bytes, row_text_bytes)),
+      text_end_(text_.data()) {}
 
 void SqlitePendingRows::AddText(std::string_view text) {
   char* const start = text_end_;

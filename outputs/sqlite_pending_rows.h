@@ -1,7 +1,9 @@
-// SqlitePendingRows: the rows of calls that wait to be inserted together by one statement of
-// many rows, which costs SQLite far less than a statement per row. A row holds the values of
-// its columns as they will be bound: NULL, an integer, or a text copied into room of the
-// rows' own (a call's slots change with the next record, the bound text must not).
+// SqlitePendingRows: a block of rows of calls that wait to be inserted together, by
+// statements of many rows, which cost SQLite far less than a statement per row. A row holds
+// the values of its columns as they will be bound: NULL, an integer, or a text copied into
+// room of the block's own (a call's slots change with the next record, the bound text must
+// not). The texts of the rows follow one another; the block is full when it holds its number
+// of rows or when its room could not take one more row of the longest texts.
 #pragma once
 
 #include <cstddef>
@@ -15,15 +17,25 @@ namespace kavu {
 
 class SqlitePendingRows {
  public:
-  // Room for rows of columns columns whose texts together take at most row_text_bytes.
-  SqlitePendingRows(size_t rows, size_t columns, size_t row_text_bytes);
+  // Room for rows of columns columns whose texts take text_bytes, where those of one row take
+  // at most row_text_bytes.
+  SqlitePendingRows(size_t rows, size_t columns, size_t row_text_bytes, size_t text_bytes);
 
   size_t size() const { return rows_; }
-  bool full() const { return rows_ == capacity_; }
-  void Clear() { rows_ = 0; }
+  bool full() const {
+    return rows_ == capacity_ ||
+           static_cast<size_t>(text_.data() + text_.size() - text_end_) < row_text_bytes_;
+  }
+  void Clear() {
+    rows_ = 0;
+    text_end_ = text_.data();
+  }
 
   // Starts the next row. REQUIRES: !full().
-  void StartRow();
+  void StartRow() {
+    ++rows_;
+    column_ = 0;
+  }
   // Append the next column of the row started last.
   void AddNull() { Add({Kind::kNull, 0, {}}); }
   void AddInteger(int64_t value) { Add({Kind::kInteger, value, {}}); }

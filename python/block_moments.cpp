@@ -56,7 +56,7 @@ void BlockMoments::Add(const CallPart& part) {
   }
 }
 
-std::vector<int64_t> BlockMoments::Take() {
+LargeVector<int64_t> BlockMoments::Take() {
   days_.clear();
   times_.clear();
   return std::exchange(moments_, {});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "outputs/columnar_call_output.h"
+#include "outputs/large_buffer.h"
 
 namespace kavu {
 
@@ -19,12 +20,12 @@ class BlockMoments {
   // Adds the moments of the part's calls. REQUIRES: the parts of one block, in order.
   void Add(const CallPart& part);
   // The block's moments, in call order; starts the next block.
-  std::vector<int64_t> Take();
+  LargeVector<int64_t> Take();
 
  private:
   std::vector<int64_t> days_;   // by date code: its midnight, in nanoseconds, or kNotATime
   std::vector<int64_t> times_;  // by time code: in its day, in nanoseconds, or kNotATime
-  std::vector<int64_t> moments_;
+  LargeVector<int64_t> moments_;
 };
 
 }  // namespace kavu

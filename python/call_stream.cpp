@@ -1,5 +1,6 @@
 #include "python/call_stream.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "extract/parallel_decoder.h"
@@ -23,7 +24,8 @@ CallStream::~CallStream() {
 void CallStream::Run(StreamRequest request) {
   try {
     Program program(services_);
-    program.set_workers(DefaultWorkerCount());  // as kavu-cli without -j
+    program.set_workers(request.workers > 0 ? std::min(request.workers, kMaxWorkers)
+                                            : DefaultWorkerCount());
     program.set_call_filter(std::move(request.filter));
     SelectedFields selected;
     CollectSelectedFields(request.fields, selected);

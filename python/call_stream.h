@@ -31,6 +31,7 @@ struct StreamRequest {
   OnInvalid on_invalid = OnInvalid::kContinue;
   int64_t block_calls = 0;  // calls per block at most
   bool recursive = false;   // the folders were expanded with their sub-folders
+  int workers = 0;          // decoding threads; 0: one per core, as kavu-cli without -j
 };
 
 // What the stream gives next: a part of a block of calls, or a message of the run.

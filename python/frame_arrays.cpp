@@ -14,9 +14,9 @@ namespace {
 
 // A numpy array of dtype that takes over the vector's memory.
 template <typename T>
-py::array ArrayOf(std::vector<T>&& values, const py::dtype& dtype) {
-  auto* owner = new std::vector<T>(std::move(values));
-  py::capsule free(owner, [](void* p) { delete static_cast<std::vector<T>*>(p); });
+py::array ArrayOf(LargeVector<T>&& values, const py::dtype& dtype) {
+  auto* owner = new LargeVector<T>(std::move(values));
+  py::capsule free(owner, [](void* p) { delete static_cast<LargeVector<T>*>(p); });
   return py::array(dtype, {static_cast<py::ssize_t>(owner->size())}, {sizeof(T)}, owner->data(),
                    free);
 }
@@ -96,10 +96,10 @@ const char* FrameKindName(FrameKind kind) {
 py::array ObjectRefs::TakeArray() {
   // The array does not own this memory: numpy drops none of its items with it. The capsule
   // that holds the memory drops them, whatever they are by then, when the array goes.
-  auto* owner = new std::vector<PyObject*>(std::move(refs_));
+  auto* owner = new LargeVector<PyObject*>(std::move(refs_));
   refs_.clear();
   py::capsule free(owner, [](void* p) {
-    auto* refs = static_cast<std::vector<PyObject*>*>(p);
+    auto* refs = static_cast<LargeVector<PyObject*>*>(p);
     for (PyObject* ref : *refs) Py_XDECREF(ref);
     delete refs;
   });
@@ -135,7 +135,7 @@ void FrameArrays::StartFrame(const CallPart& part) {
 // A column of texts: a str a call; a code column: a str a text, which its calls share.
 // REQUIRES: room for the part's calls in to.objects.
 void FrameArrays::AddObjects(const CallColumn& from, Column& to) {
-  std::vector<PyObject*>& objects = to.objects.refs();
+  LargeVector<PyObject*>& objects = to.objects.refs();
   if (from.form == ColumnForm::kTexts) {
     size_t begin = 0;
     for (const size_t end : from.texts.ends) {

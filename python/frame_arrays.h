@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "outputs/columnar_call_output.h"
+#include "outputs/large_buffer.h"
 #include "python/block_moments.h"
 
 namespace kavu {
@@ -32,8 +33,8 @@ const char* FrameKindName(FrameKind kind);
 
 // Room in a vector for `more` values after those it holds: at least twice what it had, so
 // that values added part by part are seldom copied.
-template <typename T>
-void MakeRoomFor(std::vector<T>& values, size_t more) {
+template <typename T, typename Allocator>
+void MakeRoomFor(std::vector<T, Allocator>& values, size_t more) {
   const size_t needed = values.size() + more;
   if (needed > values.capacity()) values.reserve(std::max(needed, 2 * values.capacity()));
 }
@@ -50,7 +51,7 @@ class ObjectRefs {
     for (PyObject* ref : refs_) Py_DECREF(ref);
   }
   size_t size() const { return refs_.size(); }
-  std::vector<PyObject*>& refs() { return refs_; }
+  LargeVector<PyObject*>& refs() { return refs_; }
   // Holds a new reference; drops it when there is no memory to hold it.
   void Hold(PyObject* ref);
   // An object array of them, in their own memory, which it takes over with them.
@@ -58,7 +59,7 @@ class ObjectRefs {
   pybind11::list TakeList();
 
  private:
-  std::vector<PyObject*> refs_;
+  LargeVector<PyObject*> refs_;
 };
 
 class FrameArrays {
@@ -75,12 +76,12 @@ class FrameArrays {
   struct Column {
     FieldSlot slot;
     FrameKind kind;
-    std::vector<int64_t> numbers;  // kNumber: of the block's last part
-    std::vector<uint8_t> empty;
+    LargeVector<int64_t> numbers;  // kNumber: of the block's last part
+    LargeVector<uint8_t> empty;
     ObjectRefs objects;            // kTexts: each call's str, or None
     ObjectRefs texts;              // kTexts of a code column, kCategories: by code, its str
     std::vector<int64_t> uses;     // kTexts of a code column: by code, calls of the part
-    std::vector<int32_t> codes;    // kCategories
+    LargeVector<int32_t> codes;    // kCategories
   };
 
   void StartFrame(const CallPart& part);
@@ -88,7 +89,7 @@ class FrameArrays {
 
   std::vector<Column> columns_;
   BlockMoments moments_;
-  std::vector<int32_t> file_codes_;  // of the block's last part
+  LargeVector<int32_t> file_codes_;  // of the block's last part
   std::vector<std::string> files_;
   int64_t calls_ = 0;
   bool started_ = false;

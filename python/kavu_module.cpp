@@ -162,12 +162,14 @@ class PyCallStream {
 PyCallStream OpenStream(const std::vector<std::string>& paths, const std::string& fields,
                         const std::string& since, const std::string& until,
                         const std::string& calling, const std::string& called, bool recursive,
-                        const std::string& on_invalid, int64_t block_calls) {
+                        const std::string& on_invalid, int64_t block_calls, int workers) {
+  if (workers < 0) throw py::value_error("workers must be 0 (one per core) or more");
   StreamRequest request{{},
                         FieldsOf(fields),
                         FilterOf(since, until, calling, called),
                         OnInvalidOf(on_invalid),
                         block_calls};
+  request.workers = workers;
   {
     py::gil_scoped_release released;
     request.inputs = ExpandInputFolders(paths, recursive);
@@ -290,7 +292,7 @@ PYBIND11_MODULE(_kavu, m) {
       .def("close", &PyCallStream::Close);
   m.def("open_stream", &OpenStream, py::arg("paths"), py::arg("fields"), py::arg("since"),
         py::arg("until"), py::arg("calling"), py::arg("called"), py::arg("recursive"),
-        py::arg("on_invalid"), py::arg("block_calls"));
+        py::arg("on_invalid"), py::arg("block_calls"), py::arg("workers") = 0);
   m.def("columns", &Columns, py::arg("fields"));
   m.def("check_options", &CheckOptions, py::arg("fields"), py::arg("since"), py::arg("until"),
         py::arg("calling"), py::arg("called"), py::arg("on_invalid"));

@@ -189,10 +189,11 @@ def _check_options(fields, since, until, calling, called, on_invalid):
                         _prefix(calling), _prefix(called), on_invalid)
 
 
-def _frames(paths, fields, since, until, calling, called, recursive, on_invalid, block_calls):
+def _frames(paths, fields, since, until, calling, called, recursive, on_invalid, block_calls,
+            workers=0):
     stream = _kavu.open_stream(
         _path_list(paths), _field_list(fields), _time_bound(since), _time_bound(until),
-        _prefix(calling), _prefix(called), bool(recursive), on_invalid, block_calls)
+        _prefix(calling), _prefix(called), bool(recursive), on_invalid, block_calls, workers)
     try:
         for event in stream:
             if event[0] == "calls":
@@ -215,8 +216,15 @@ def read_calls(paths, *, fields=None, since=None, until=None, calling=None, call
     that does not decode does: "continue" with the next file, "stop" the run, or "raise" the
     error (every fault then raises: cannot open, cannot read, invalid data).
     """
+    return _read_calls(paths, fields=fields, since=since, until=until, calling=calling,
+                       called=called, recursive=recursive, on_invalid=on_invalid)
+
+
+def _read_calls(paths, *, fields=None, since=None, until=None, calling=None, called=None,
+                recursive=False, on_invalid="continue", workers=0):
+    """read_calls decoding on `workers` threads (0: one per core)."""
     frames = list(_frames(paths, fields, since, until, calling, called, recursive, on_invalid,
-                          _READ_ALL))
+                          _READ_ALL, workers))
     if not frames:
         return _empty_frame(fields)
     return frames[0] if len(frames) == 1 else _joined(frames)

@@ -8,11 +8,14 @@
 
 Each partition is kavu.read_calls of one file, so its serial numbers count that file's calls
 alone. On a cluster a partition's warnings show in its worker's log: on_invalid="raise" makes
-every fault fail the computation instead.
+every fault fail the computation instead. A partition decodes on its share of its machine's
+cores: the cores divided among the cluster's worker threads on that machine, so that worker
+processes side by side do not each start a thread per core.
 """
 
 import glob
 import os
+from urllib.parse import urlsplit
 
 import dask.dataframe as dd
 from dask.dataframe.utils import clear_known_categories
@@ -42,8 +45,39 @@ def _input_files(paths_or_glob, recursive):
     return files
 
 
-def _read_file(path, options):
-    return kavu.read_calls(path, **options)
+def _cores():
+    if hasattr(os, "sched_getaffinity"):
+        return len(os.sched_getaffinity(0))
+    return os.cpu_count() or 1
+
+
+def _host_threads():
+    """The worker threads of the default client's cluster on each host; {} without a client."""
+    try:
+        from distributed import default_client
+        workers = default_client().scheduler_info()["workers"].values()
+    except (ImportError, ValueError):
+        return {}
+    threads = {}
+    for info in workers:
+        threads[info["host"]] = threads.get(info["host"], 0) + info["nthreads"]
+    return threads
+
+
+def _decode_threads(host_threads):
+    """The decoding threads of a partition: on a cluster's worker, the cores of its machine
+    divided among the worker threads there (at least 1); elsewhere 0, one per core."""
+    try:
+        from distributed import get_worker
+        worker = get_worker()
+    except (ImportError, ValueError):
+        return 0
+    sharing = host_threads.get(urlsplit(worker.address).hostname) or worker.state.nthreads
+    return max(1, _cores() // max(1, sharing))
+
+
+def _read_file(path, options, host_threads):
+    return kavu._read_calls(path, workers=_decode_threads(host_threads), **options)
 
 
 def read_calls(paths_or_glob, *, fields=None, since=None, until=None, calling=None,
@@ -60,5 +94,5 @@ def read_calls(paths_or_glob, *, fields=None, since=None, until=None, calling=No
     kavu._check_options(fields, since, until, calling, called, on_invalid)
     meta = clear_known_categories(kavu._empty_frame(fields))
     files = _input_files(paths_or_glob, recursive)
-    return dd.from_map(_read_file, files, args=[options], meta=meta, label="kavu-read-calls",
-                       enforce_metadata=False)
+    return dd.from_map(_read_file, files, args=[options, _host_threads()], meta=meta,
+                       label="kavu-read-calls", enforce_metadata=False)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -151,6 +152,46 @@ TEST(ColumnarOutput, HandsOverTheCallsSoFarOnlyWhenThereAreAny) {
                                                           {2, false},
                                                           {2, true},
                                                           {1, true}}));
+}
+
+// The workers fill the same batches again and again; a batch's dictionary keeps its codes from
+// one filling to the next, and is emptied once it holds too many texts. Calls taken from two
+// batches in turn, over many fillings, with texts that come back and texts that are new, keep
+// their texts whichever of those the batch's codes went through.
+TEST(ColumnarOutput, KeepsTheTextsOfBatchesFilledAgainAndAgain) {
+  SelectedFields selected;
+  CollectSelectedFields(Fields({0, 7}), selected);  // serial number, og_tgp
+  CollectedCalls blocks;
+  ColumnarCallOutput sink(
+      selected, int64_t{1} << 30, [&](CallPart&& part) { blocks.Add(std::move(part)); }, 5000);
+  const std::unique_ptr<BatchCalls> batches[] = {sink.MakeBatchCalls(), sink.MakeBatchCalls()};
+  ASSERT_TRUE(sink.Open(""));
+  sink.StartFile("x", 100);
+  constexpr int kFillings = 12;
+  constexpr int kCalls = ColumnarBatchCalls::kKeptTexts;  // too many texts every few fillings
+  std::vector<std::string> expected;
+  int64_t serial = 1;
+  for (int filling = 0; filling < kFillings; ++filling) {
+    BatchCalls& batch = *batches[filling % 2];
+    batch.Clear();
+    for (int k = 0; k < kCalls; ++k) {
+      CallFields fields;
+      const std::string text = k % 3 == 0 ? "R" + std::to_string(k % 40)  // comes back
+                               : k % 3 == 1 ? ""
+                                            : "N" + std::to_string(filling * kCalls + k);
+      fields.SetText(slot::kOgTgp, text);
+      batch.Add(fields);
+      expected.push_back(text);
+    }
+    for (size_t i = 0; i < batch.size(); ++i) sink.WriteBatchCall(batch, i, serial++);
+    sink.EndBatchCalls();
+  }
+  EXPECT_TRUE(sink.Close());
+  ASSERT_EQ(blocks.calls.size(), expected.size());
+  for (size_t call = 0; call < expected.size(); ++call) {
+    ASSERT_EQ(blocks.calls[call][0], std::to_string(call + 1));
+    ASSERT_EQ(blocks.calls[call][1], expected[call]) << "call " << call;
+  }
 }
 
 TEST(TextDictionary, GivesEachDistinctTextOneCodeInTheOrderTheyCame) {

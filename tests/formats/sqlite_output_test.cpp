@@ -108,12 +108,15 @@ TEST_F(SqliteOutput, TheFilterDecidesTheRowsAndTheirNumbers) {
             (std::vector<SqliteRow>{{"2", "2008-09-30 14:05:02", "2008-09-30 14:05:03"}}));
 }
 
-// Calls are inserted many rows at a time, a file's last few one by one, and a file's path is
-// bound once for all its rows: every count around the batch size gives each call its row, in
-// order, under its own file, whether the file's name is longer or shorter than the last's.
+// Calls are inserted many rows at a time, a file's last few one by one, blocks of such rows by
+// a thread of their own, and a file's path is bound once for all its rows: every count around
+// the statement's and the block's size gives each call its row, in order, under its own file,
+// whether the file's name is longer or shorter than the last's.
 TEST_F(SqliteOutput, EveryCallHasItsRowWhateverTheFilesBatchesLeaveOver) {
   constexpr int kBatch = static_cast<int>(SqliteCallOutput::kRowsPerInsert);
-  const std::vector<int> counts = {1, kBatch - 1, kBatch, kBatch + 1, 2 * kBatch + 3};
+  constexpr int kBlock = static_cast<int>(SqliteCallOutput::kRowsPerBlock);
+  const std::vector<int> counts = {1,          kBatch - 1, kBatch,         kBatch + 1,
+                                   2 * kBatch + 3, kBlock, 3 * kBlock + 1, 7 * kBlock + kBatch + 5};
   std::vector<std::string> inputs;
   std::vector<SqliteRow> expected;
   int serial = 0;
@@ -125,7 +128,8 @@ TEST_F(SqliteOutput, EveryCallHasItsRowWhateverTheFilesBatchesLeaveOver) {
   program_.Extract(inputs, Fields({0}));
   EXPECT_EQ(Rows("SELECT serial_number, source_file FROM calls ORDER BY rowid"), expected);
   EXPECT_EQ(program_.LastMessage(),
-            std::to_string(serial) + " Records Have Been Written from 5 Files");
+            std::to_string(serial) + " Records Have Been Written from " +
+                std::to_string(counts.size()) + " Files");
 }
 
 TEST(SqliteCommandLine, StandardOutputIsRefusedAsAUsageError) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Windows packages that scripts/package-windows makes, under Wine: the zip's file
 # list (the layout of the install folder), its README.txt, LICENSE.txt and sample, its
-# kavu-cli.exe on the sample file, the same zip bytes from a second run; the version resource
+# kavu-cli.exe on the sample file, the same zip and installer bytes from a second run; the version resource
 # and icon of each .exe; the installer installed silently into Program Files (its kavu-cli.exe
 # on the sample, a Start-menu entry per program, the icon in Settings > Apps, no desktop
 # shortcut unless /DESKTOP asks, PATH left alone), installed again with /PATH=user (README's
@@ -125,12 +125,16 @@ check_zip() {
     extracts_sample "$work/zip/bin/kavu-cli.exe"
 }
 
-# check_reproducible_zip: scripts/package-windows, run again, gives the same zip bytes.
-check_reproducible_zip() {
+# check_reproducible: scripts/package-windows, run again, gives the same zip and installer
+# bytes.
+check_reproducible() {
   cp "$zip" "$work/first.zip"
-  touch samples/IA.ICAMA.txt  # an installed file newer than in the first zip
+  cp "$setup" "$work/first-setup.exe"
+  touch samples/IA.ICAMA.txt  # an installed file newer than in the first packages
   scripts/package-windows >/dev/null 2>&1
   check "a second scripts/package-windows run gives the same zip bytes" cmp -s "$work/first.zip" "$zip"
+  check "a second scripts/package-windows run gives the same installer bytes" \
+    cmp -s "$work/first-setup.exe" "$setup"
 }
 
 check_version_resources() {
@@ -245,7 +249,7 @@ check_path_option() {
 }
 
 check_zip
-check_reproducible_zip
+check_reproducible
 check_version_resources
 check_silent_install
 check_desktop_shortcut

@@ -66,3 +66,12 @@ def test_on_invalid_raise_fails_the_computation(client, files):
     calls = kavu.dask.read_calls([files["sample"], files["invalid"]], on_invalid="raise")
     with pytest.raises(kavu.InvalidDataError):
         calls.compute()
+
+
+def test_a_partition_decodes_on_its_share_of_the_cores(client):
+    # Two worker processes of one thread each, on one machine: each takes half the cores.
+    threads = kavu.dask._host_threads()
+    assert sum(threads.values()) == 2
+    shares = client.run(kavu.dask._decode_threads, threads)
+    assert set(shares.values()) == {max(1, kavu.dask._cores() // 2)}
+    assert kavu.dask._decode_threads(threads) == 0  # not on a worker: one thread per core

@@ -242,3 +242,15 @@ def test_a_frame_drops_the_references_of_its_cells_with_it(files):
     none_after, time_after = sys.getrefcount(None), sys.getrefcount(some_time)
     assert (time_with_frame, time_after) == (times + 2, 2)  # the name, getrefcount's argument
     assert none_after == none_before
+
+
+@pytest.mark.parametrize("workers", [1, 3])
+def test_the_decoding_threads_change_no_call(files, workers):
+    expected = kavu.read_calls(files["large"], fields="all")
+    frame = kavu._read_calls(files["large"], fields="all", workers=workers)
+    pd.testing.assert_frame_equal(frame, expected)
+
+
+def test_a_negative_thread_count_is_refused(files):
+    with pytest.raises(ValueError, match="workers must be"):
+        kavu._read_calls(files["sample"], workers=-1)

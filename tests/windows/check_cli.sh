@@ -2,9 +2,10 @@
 # kavu-cli.exe as a Windows user runs it, through Wine: the sample's output byte for byte on
 # standard output (lines in CR LF, not CR CR LF) and in a file, the other streams' lines in LF,
 # non-ASCII names of files and folders (kavu-gen.exe's too), the Windows spellings of an input
-# as the output (refused, the input untouched), writes that fail, Ctrl-C (Wine turns SIGINT
-# into the console's Ctrl-C event), and unattended runs from a batch file whose standard input
-# is NUL, a file or a pipe (--on-invalid answers the question).
+# as the output (refused, the input untouched), folders deeper than a path's classic limit,
+# writes that fail, Ctrl-C (Wine turns SIGINT into the console's Ctrl-C event), and unattended
+# runs from a batch file whose standard input is NUL, a file or a pipe (--on-invalid answers
+# the question).
 #   check_cli.sh EMULATOR... KAVU_CLI_EXE KAVU_GEN_EXE SAMPLES_DIR
 # The C: drive is the one of $WINEPREFIX (default ~/.wine), which must be the emulator's.
 set -uo pipefail
@@ -168,6 +169,29 @@ check "a folder: the first file's lines first" \
   cmp -s -n "$(stat -c %s "$samples/IA.ICAMA.txt")" "$work/folder.txt" "$samples/IA.ICAMA.txt"
 check "a folder: the lines of both files" \
   test "$(lines_of "$work/folder.txt")" = $((2 * $(lines_of "$samples/IA.ICAMA.txt")))
+
+# A folder tree deeper than the classic limit of a Windows path (260 characters): its folders
+# are listed (not another folder in their place), its files read, analysed and written, and
+# the deep input refused as the output, with C: paths as given and with a relative path.
+deep="$work/deep"
+for level in 1 2 3 4 5 6 7 8 9 10; do deep="$deep/a_folder_with_a_rather_long_name_$level"; done
+mkdir -p "$deep"
+cp "$samples/IA.ICAMA" "$deep/IA.ICAMA"
+check "a deep folder: its path is longer than 260" test "${#deep}" -gt 260
+"${run[@]}" extract -o "$(c_path "$deep/out.txt")" "$(c_path "$deep")" 2>"$work/messages.txt"
+check "a deep folder: extracted, written beside its file" cmp -s "$deep/out.txt" "$samples/IA.ICAMA.txt"
+check "a deep folder: no other folder's file named" bash -c "! grep -q 'Cannot open' '$work/messages.txt'"
+"${run[@]}" extract -r -o "$(c_path "$work/deep.txt")" "$(c_path "$work/deep")" 2>/dev/null
+check "a deep tree walked with -r" cmp -s "$work/deep.txt" "$samples/IA.ICAMA.txt"
+"${run[@]}" analyse "$(c_path "$deep/IA.ICAMA")" >"$work/report.txt" 2>/dev/null
+check "a deep file analysed" grep -q '^Total Records: 40' "$work/report.txt"
+"${run[@]}" extract -o "$(c_path "$deep/IA.ICAMA")" "$(c_path "$deep")" 2>"$work/messages.txt"
+check "a deep input refused as the output" grep -q "The output file is one of the input files: " \
+  "$work/messages.txt"
+check "a deep input untouched" cmp -s "$deep/IA.ICAMA" "$samples/IA.ICAMA"
+(cd "$work" && "${run[@]}" extract -o deep-relative.txt "${deep#"$work/"}" 2>/dev/null)
+check "a deep folder named relative to the working folder" \
+  cmp -s "$work/deep-relative.txt" "$samples/IA.ICAMA.txt"
 
 # The sqlite format needs SQLite, which this build leaves out: a usage error that says so.
 "${run[@]}" extract --format sqlite -o "$work/calls.db" "$samples/IA.ICAMA" 2>"$work/messages.txt"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "files/long_path_win32.h"
 #include "files/utf8_path.h"
 
 namespace kavu::win32 {
@@ -41,7 +42,7 @@ std::string WithTrailingSeparator(const std::string& folder) {
 
 FolderEntries ListFolder(const std::string& folder) {
   FolderEntries entries;
-  const std::wstring pattern = WideFromUtf8(WithTrailingSeparator(folder)) + L'*';
+  const std::wstring pattern = Win32FilePath(WithTrailingSeparator(folder) + '*');
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
                                    FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "files/utf8_path.h"
+#include "files/long_path_win32.h"
 
 namespace kavu::win32 {
 
@@ -105,7 +105,7 @@ bool Encode(const std::wstring& path, const Rows& rows, bool& opened) {
 bool WritePng(const std::string& path, HBITMAP picture) {
   Rows rows;
   if (!RowsOf(picture, rows)) return false;
-  const std::wstring wide = WideFromUtf8(path);
+  const std::wstring wide = Win32FilePath(path);
   bool written = false, opened = false;
   {
     const ComScope com;
