@@ -97,7 +97,7 @@ int32_t GroupCodeOf(TextDictionary& dictionary, std::vector<int32_t>& group_code
     for (int32_t i = 0; i < groups.group_size; ++i) {
       member[groups.prefix] = static_cast<char>('0' + i / 10);
       member[groups.prefix + 1] = static_cast<char>('0' + i % 10);
-      dictionary.CodeOf(member);  // new: a text of this shape only comes here
+      dictionary.AddUnlisted(member);  // found by its group alone, never by its text
     }
   }
   return first + index % groups.group_size;
