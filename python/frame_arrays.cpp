@@ -152,7 +152,8 @@ void FrameArrays::AddTexts(const CallColumn& from, Column& to) {
 }
 
 // A code column of texts: each call's cell is the str of its code, made before (NewCodeTexts),
-// whose references are counted in to.uses and added with the GIL later (AddCodeReferences).
+// whose references are counted in to.uses and added with the GIL at the frame's end
+// (AddCodeReferences).
 // Touches no Python object: runs without the GIL. REQUIRES: room for the part's calls in
 // to.objects.
 void FrameArrays::FillCodeCells(const CallColumn& from, Column& to) {
@@ -245,14 +246,16 @@ void FrameArrays::Add(CallPart&& part) {
   // Joined with the GIL held: the filler needs none, and is about done by now, while giving
   // the GIL up could wait a switch interval to have it back.
   if (filler.joinable()) filler.join();
-  // The cells filled hold their references whatever happened, so that they are dropped alike.
-  for (size_t i = 0; i < columns_.size(); ++i)
-    if (IsCodeTexts(part.columns[i], columns_[i])) AddCodeReferences(columns_[i]);
-  if (failure) std::rethrow_exception(failure);
+  if (failure) std::rethrow_exception(failure);  // the cells filled are counted all the same
   calls_ += part.calls;
 }
 
+FrameArrays::~FrameArrays() {
+  for (Column& column : columns_) AddCodeReferences(column);  // before the cells are dropped
+}
+
 py::dict FrameArrays::Take() {
+  for (Column& column : columns_) AddCodeReferences(column);
   py::dict arrays;
   arrays["calls"] = calls_;
   py::list columns;

@@ -65,6 +65,12 @@ class ObjectRefs {
 
 class FrameArrays {
  public:
+  FrameArrays() = default;
+  FrameArrays(FrameArrays&&) = default;  // leaves no column behind
+  FrameArrays& operator=(FrameArrays&&) = delete;
+  // REQUIRES: the GIL.
+  ~FrameArrays();
+
   // Adds the calls of a part of the block. REQUIRES: the GIL (released while the work needs
   // no Python object); the parts of one block, in order.
   void Add(CallPart&& part);
@@ -81,8 +87,11 @@ class FrameArrays {
     LargeVector<uint8_t> empty;
     ObjectRefs objects;            // kTexts: each call's str, or None
     ObjectRefs texts;              // kTexts of a code column, kCategories: by code, its str
-    std::vector<int64_t> uses;     // kTexts of a code column: by code, calls of the part
-    int64_t nones = 0;             // kTexts of a code column: calls of the part with none
+    // kTexts of a code column: the references its cells hold and are not counted yet (they
+    // are added once a frame, not once a part: a column of many texts, the times of a day,
+    // would touch each of them again at every part): by code, and of None.
+    std::vector<int64_t> uses;
+    int64_t nones = 0;
     LargeVector<int32_t> codes;    // kCategories
   };
 
