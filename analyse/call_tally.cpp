@@ -8,7 +8,10 @@ namespace kavu {
 
 CallTally::CallTally(int max_records)
     : starts_(new int64_t[static_cast<size_t>(max_records)]),
-      durations_(new uint32_t[static_cast<size_t>(max_records)]) {}
+      durations_(new uint32_t[static_cast<size_t>(max_records)]),
+      by_cell_(new int64_t[static_cast<size_t>(max_records)]),
+      cells_by_cell_(new uint16_t[static_cast<size_t>(max_records)]),
+      cell_of_(new uint16_t[static_cast<size_t>(max_records)]) {}
 
 TrafficBucket CallTally::TableBucket(std::optional<TrafficBucket> given) const {
   if (given) return *given;
@@ -42,9 +45,23 @@ void CallTally::Count(const TimedRecord* records, int count, std::optional<Traff
   has_table_ = true;
   std::fill_n(cells_.get(), cell_count_, Cell{});
   for (size_t n = 0; n < static_cast<size_t>(calls_); ++n) {
-    Cell& cell = cells_[static_cast<size_t>(BucketOf(starts_[n], bucket_) - first_bucket_)];
+    const auto index = static_cast<uint16_t>(BucketOf(starts_[n], bucket_) - first_bucket_);
+    cell_of_[n] = index;
+    Cell& cell = cells_[index];
     ++cell.calls;
     cell.duration += durations_[n];
+  }
+  GroupByCell();
+}
+
+void CallTally::GroupByCell() {
+  int64_t end = 0;
+  for (int64_t i = 0; i < cell_count_; ++i) cell_ends_[i] = end += cells_[i].calls;
+  for (int64_t n = calls_ - 1; n >= 0; --n) {  // from the last: each cell's fills backwards
+    const uint16_t cell = cell_of_[n];
+    const int64_t at = --cell_ends_[cell];
+    by_cell_[at] = starts_[n];
+    cells_by_cell_[at] = cell;
   }
 }
 

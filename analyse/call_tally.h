@@ -1,8 +1,9 @@
 // CallTally: the calls of one batch of records of a traffic scan, counted on the thread that
 // decoded them, for the scan to take at once: the records by kind, the calls and their
-// durations per bucket (sums, which need no order), the earliest and the latest start, and
-// the starts in file order, which the scan still hands on one by one (the longest quiet time
-// needs them in time order).
+// durations per bucket (sums, which need no order), the earliest and the latest start, the
+// starts in file order, and the same starts grouped by bucket, in file order inside each: the
+// scan hands a batch's starts on to its reorder a bucket after the other, so that each group
+// falls in a few pages of the reorder's ring and in one of its own buckets.
 //
 // The table's bucket is the given one, or without a given bucket the smallest that spans the
 // batch's calls in at most kMaxChosenBars buckets: the scan's own bucket is then that one or a
@@ -23,7 +24,7 @@ namespace kavu {
 
 class CallTally {
  public:
-  static constexpr int64_t kMaxCells = 4096;
+  static constexpr int64_t kMaxCells = 4096;  // cell numbers fit 16 bits
 
   struct Cell {
     int64_t calls = 0;
@@ -48,6 +49,14 @@ class CallTally {
   std::span<const uint32_t> durations() const {
     return {durations_.get(), static_cast<size_t>(calls_)};
   }
+  // With a table: the starts of cells()[0] in file order, then those of cells()[1], and so on.
+  std::span<const int64_t> starts_by_cell() const {
+    return {by_cell_.get(), static_cast<size_t>(calls_)};
+  }
+  // The cell of each of starts_by_cell(), as an index into cells().
+  std::span<const uint16_t> cells_by_cell() const {
+    return {cells_by_cell_.get(), static_cast<size_t>(calls_)};
+  }
 
   // The table: false when the calls span more than kMaxCells buckets of bucket().
   bool has_table() const { return has_table_; }
@@ -58,9 +67,15 @@ class CallTally {
 
  private:
   TrafficBucket TableBucket(std::optional<TrafficBucket> given) const;
+  void GroupByCell();
 
   std::unique_ptr<int64_t[]> starts_;
   std::unique_ptr<uint32_t[]> durations_;
+  std::unique_ptr<int64_t[]> by_cell_;
+  std::unique_ptr<uint16_t[]> cells_by_cell_;
+  // GroupByCell's room: the cell of each call, and where each cell's starts end.
+  std::unique_ptr<uint16_t[]> cell_of_;
+  std::unique_ptr<int64_t[]> cell_ends_{new int64_t[kMaxCells]};
   std::unique_ptr<Cell[]> cells_{new Cell[kMaxCells]};
   int64_t calls_ = 0;
   int64_t untimed_ = 0;

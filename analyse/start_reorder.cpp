@@ -3,29 +3,36 @@
 namespace kavu {
 
 void StartReorder::Hold(int64_t second) {
+  Cover(second, second);
+  noted_.push_back(second);
+  if (noted_.size() == kNotes) SetNoted();
+}
+
+void StartReorder::Cover(int64_t first, int64_t last) {
   if (capacity_ == 0) {
     capacity_ = kFirstCapacity;
     bits_.assign(static_cast<size_t>(capacity_ / 64), 0);
   }
   if (!held_) {
-    low_ = high_ = second;
+    low_ = first;
+    high_ = last;
     held_ = true;
   }
-  const int64_t low = std::min(low_, second), high = std::max(high_, second);
+  const int64_t low = std::min(low_, first), high = std::max(high_, last);
   if (high - low >= capacity_) {  // the ring doubles until it holds low .. high
     SetNoted();
     int64_t capacity = capacity_;
     while (high - low >= capacity) capacity *= 2;
     std::vector<uint64_t> bits(static_cast<size_t>(capacity / 64), 0);
-    TakeHeld(low_, high_,
-             [&](int64_t held) { WordOf(bits, capacity, held) |= uint64_t{1} << (held & 63); });
+    // A word of the ring is 64 seconds from a multiple of 64, in a ring of any capacity.
+    TakeHeld(low_, high_, [&](int64_t word_start, uint64_t held) {
+      WordOf(bits, capacity, word_start) |= held;
+    });
     bits_ = std::move(bits);
     capacity_ = capacity;
   }
   low_ = low;
   high_ = high;
-  noted_.push_back(second);
-  if (noted_.size() == kNotes) SetNoted();
 }
 
 void StartReorder::SetNoted() {

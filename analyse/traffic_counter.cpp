@@ -1,6 +1,7 @@
 #include "analyse/traffic_counter.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <utility>
 
@@ -12,6 +13,32 @@ constexpr int kLevelCount = static_cast<int>(std::size(kTrafficBuckets));
 
 static_assert(StartReorder::kWindowSeconds > Seconds(TrafficBucket::k1Day),
               "a late start lies a window before a later start, so in another bucket");
+
+// True when two set bits of bits that follow each other lie more than gap apart.
+// REQUIRES: bits has two set bits at least.
+bool HasGapLongerThan(uint64_t bits, int64_t gap) {
+  if (gap == 0) return true;
+  const int first = std::countr_zero(bits), last = 63 - std::countl_zero(bits);
+  if (last - first <= gap) return false;
+  // Bit i of runs: bits i .. i + gap - 1 are all clear. A gap longer than gap is such a run
+  // that begins after the first set bit and ends before the last.
+  uint64_t runs = ~bits;
+  int64_t width = 1;
+  for (; 2 * width <= gap; width *= 2) runs &= runs >> width;
+  if (width < gap) runs &= runs >> (gap - width);
+  const uint64_t below_last = (uint64_t{1} << (last - gap + 1)) - 1;
+  const uint64_t above_first = ~((uint64_t{1} << (first + 1)) - 1);
+  return (runs & below_last & above_first) != 0;
+}
+
+// The seconds in [start, end) of ones that begin at word_start: a mask of bits.
+uint64_t BitsBetween(int64_t word_start, int64_t start, int64_t end) {
+  const int64_t from = std::clamp<int64_t>(start - word_start, 0, 64);
+  const int64_t to = std::clamp<int64_t>(end - word_start, 0, 64);
+  const uint64_t below_to = to == 64 ? ~uint64_t{0} : (uint64_t{1} << to) - 1;
+  const uint64_t below_from = from == 64 ? ~uint64_t{0} : (uint64_t{1} << from) - 1;
+  return below_to & ~below_from;
+}
 
 int LevelOf(TrafficBucket bucket) {
   return static_cast<int>(
@@ -83,6 +110,36 @@ void TrafficCounter::Cell::TakeOrdered(int64_t second) {
   if (!placed) return Place(second);
   Consider(latest, second);
   latest = second;
+}
+
+void TrafficCounter::Cell::TakeOrderedBits(int64_t word_start, uint64_t bits) {
+  if (!placed) {
+    Place(word_start + std::countr_zero(bits));
+    bits &= bits - 1;
+    if (bits == 0) return;
+  }
+  const int first = std::countr_zero(bits);
+  Consider(latest, word_start + first);
+  // The times between the word's starts, of which one may be longer than the longest yet.
+  if ((bits & (bits - 1)) != 0 && HasGapLongerThan(bits, quiet_seconds)) {
+    int64_t from = word_start + first;
+    for (uint64_t rest = bits & (bits - 1); rest != 0; rest &= rest - 1) {
+      const int64_t to = word_start + std::countr_zero(rest);
+      Consider(from, to);
+      from = to;
+    }
+  }
+  latest = word_start + 63 - std::countl_zero(bits);
+}
+
+void TrafficCounter::OrderedBits(int64_t word_start, uint64_t bits) {
+  if (handed_count_ != 0) TakeHanded();
+  while (bits != 0) {
+    const int64_t index = IndexOf(word_start + std::countr_zero(bits));
+    const uint64_t in_cell = bits & BitsBetween(word_start, index * width_, (index + 1) * width_);
+    cells_[static_cast<size_t>(index - base_)].TakeOrderedBits(word_start, in_cell);
+    bits &= ~in_cell;
+  }
 }
 
 // A start before, after or outside the cell's longest quiet time leaves it the longest; one
@@ -181,13 +238,21 @@ void TrafficCounter::AddTally(const CallTally& tally) {
   last_ = std::max(last_, last);
   const std::span<const int64_t> starts = tally.starts();
   if (tally.has_table()) {
+    // Cell i of the table lies in this counter's cell FloorDiv(first_bucket + i, factor):
+    // counted on, `factor` table cells to a cell.
     const int64_t factor = width_ / Seconds(tally.bucket());
     const std::span<const CallTally::Cell> counted = tally.cells();
-    for (size_t i = 0; i < counted.size(); ++i) {
-      Cell& cell = cells_[static_cast<size_t>(
-          FloorDiv(tally.first_bucket() + static_cast<int64_t>(i), factor) - base_)];
-      cell.calls += counted[i].calls;
-      cell.duration += counted[i].duration;
+    int64_t index = FloorDiv(tally.first_bucket(), factor);
+    int64_t in_cell = tally.first_bucket() - index * factor;
+    Cell* cell = &cells_[static_cast<size_t>(index - base_)];
+    for (const CallTally::Cell& part : counted) {
+      if (in_cell == factor) {
+        ++cell;
+        in_cell = 0;
+      }
+      cell->calls += part.calls;
+      cell->duration += part.duration;
+      ++in_cell;
     }
   } else {
     const std::span<const uint32_t> durations = tally.durations();
@@ -197,7 +262,41 @@ void TrafficCounter::AddTally(const CallTally& tally) {
       cell.duration += durations[i];
     }
   }
+  if (!tally.has_table()) {
+    for (int64_t start : starts) reorder_.Add(start, *this);
+    return;
+  }
+  // The order of the starts cannot matter, or matters only inside each cell: the starts go
+  // to the reorder and the cells a cell of them after the other.
+  const std::span<const int64_t> by_cell = tally.starts_by_cell();
+  if (reorder_.HoldsAll(tally.earliest(), tally.latest()))
+    return reorder_.HoldAll(by_cell, tally.earliest(), tally.latest(), *this);
+  const int64_t handed = reorder_.last_handed(), frontier = reorder_.frontier();
+  const auto handed_at_once = [&] {
+    int64_t count = 0;
+    for (int64_t start : starts) count += start > handed && start <= frontier;
+    return count != 0;
+  };
+  if (Seconds(tally.bucket()) == width_ && reorder_.Settled(tally.latest()) && !handed_at_once())
+    return HoldOrTakeLate(tally);
   for (int64_t start : starts) reorder_.Add(start, *this);
+}
+
+void TrafficCounter::HoldOrTakeLate(const CallTally& tally) {
+  if (handed_count_ != 0) TakeHanded();  // what came before is taken before
+  const int64_t handed = reorder_.last_handed(), frontier = reorder_.frontier();
+  const std::span<const int64_t> by_cell = tally.starts_by_cell();
+  const std::span<const uint16_t> cell_numbers = tally.cells_by_cell();
+  Cell* const cells = &cells_[static_cast<size_t>(tally.first_bucket() - base_)];
+  for (size_t n = 0; n < by_cell.size(); ++n) {
+    const int64_t second = by_cell[n];
+    Cell& cell = cells[cell_numbers[n]];
+    if (second > frontier) {
+      reorder_.HoldSettled(second);
+    } else if (second < handed && !cell.KeepsLate(second)) [[unlikely]] {
+      cell.TakeLate(second);
+    }
+  }
 }
 
 void TrafficCounter::Report(TrafficReport& report) {

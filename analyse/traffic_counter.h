@@ -63,7 +63,15 @@ class TrafficCounter {
     void Place(int64_t second);
     void Consider(int64_t from, int64_t to);
     void TakeOrdered(int64_t second);
+    // TakeOrdered of each second word_start + i of the set bits i of bits, in turn.
+    void TakeOrderedBits(int64_t word_start, uint64_t bits);
     void TakeLate(int64_t second);
+    // True when TakeLate(second) would change nothing: the start lies among the cell's
+    // starts and outside its longest quiet time.
+    bool KeepsLate(int64_t second) const {
+      return placed && second >= earliest && second <= latest &&
+             (second <= quiet_from || second >= quiet_from + quiet_seconds);
+    }
   };
   static void Merge(Cell& into, const Cell& later);
 
@@ -73,6 +81,13 @@ class TrafficCounter {
   // not cost a cache miss each.
   void Ordered(int64_t second) { Note(2 * second); }
   void Late(int64_t second) { Note(2 * second + 1); }
+  // A word of starts in time order, taken at once: they follow every start noted, which are
+  // taken first.
+  void OrderedBits(int64_t word_start, uint64_t bits);
+  // The starts of tally, grouped by its cells, which are this counter's: each held, or taken
+  // late into its cell, as the reorder would hand them. REQUIRES: the reorder is Settled for
+  // them and none lies in (last_handed, frontier].
+  void HoldOrTakeLate(const CallTally& tally);
   void Note(int64_t handed) {
     handed_[handed_count_] = handed;
     if (++handed_count_ == kHandedNotes) TakeHanded();

@@ -92,7 +92,7 @@ class TrafficScan {
   RecordScanner& scanner_;
   TrafficCounter counter_;
   ProgressSteps steps_;
-  CallFields fields_;
+  CallTimes times_;
   int64_t position_;  // where the next search begins
 };
 
@@ -136,7 +136,7 @@ bool TrafficScan::Count(const TimedRecord& record, const DecodeOutcome& outcome)
     if (found != ScanResult::kRecord) return false;
     DecodeOutcome outcome;
     const TimedRecord record = DecodeTimedRecord(scanner_.record(), scanner_.record_position(),
-                                                 scanner_.end_of_input(), fields_, outcome);
+                                                 scanner_.end_of_input(), times_, outcome);
     if (!Count(record, outcome)) return false;
   }
   return true;

@@ -81,7 +81,7 @@ void TrafficWorkers::Work(const std::string& path) {
   RecordScanner scanner;
   const bool readable = scanner.Open(path) && scanner.file_size() == file_size_;
   scanner.set_chunk_size(kWorkerChunk);
-  auto fields = std::make_unique<CallFields>();
+  CallTimes times;
   for (;;) {
     std::unique_lock lock(mutex_);
     framed_cv_.wait(lock, [&] { return stopping_ || taken_ < framed_ || framing_over_; });
@@ -90,7 +90,7 @@ void TrafficWorkers::Work(const std::string& path) {
     TimedBatch& batch = Slot(sequence);
     lock.unlock();
     batch.decoded = 0;
-    if (readable) Decode(scanner, *fields, batch);  // else the scan decodes the batch itself
+    if (readable) Decode(scanner, times, batch);  // else the scan decodes the batch itself
     Tally(batch);
     lock.lock();
     decoded_[static_cast<size_t>(sequence % static_cast<int64_t>(ring_.size()))] = true;
@@ -100,14 +100,14 @@ void TrafficWorkers::Work(const std::string& path) {
 }
 
 // Flattened, as the scan's own loop: the scanner and the decoder inlined into it.
-[[gnu::flatten]] void TrafficWorkers::Decode(RecordScanner& scanner, CallFields& fields,
+[[gnu::flatten]] void TrafficWorkers::Decode(RecordScanner& scanner, CallTimes& times,
                                              TimedBatch& batch) {
   scanner.ResumeAt(batch.start);
   for (int i = 0; i < batch.framed; ++i) {
     if (scanner.FindNextRecord() != ScanResult::kRecord) return;  // the file changed under us
     TimedRecord& record = batch.records[i];
     record = DecodeTimedRecord(scanner.record(), scanner.record_position(), scanner.end_of_input(),
-                               fields, batch.rejection);
+                               times, batch.rejection);
     batch.decoded = i + 1;
     if (record.kind == TimedKind::kRejected) return;
   }

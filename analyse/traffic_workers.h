@@ -71,7 +71,7 @@ class TrafficWorkers {
   void Frame(RecordScanner& scanner);
   void Work(const std::string& path);
   bool FrameBatch(RecordScanner& scanner, TimedBatch& batch, bool& last) const;
-  static void Decode(RecordScanner& scanner, CallFields& fields, TimedBatch& batch);
+  static void Decode(RecordScanner& scanner, CallTimes& times, TimedBatch& batch);
   void Tally(TimedBatch& batch) const;
   TimedBatch& Slot(int64_t sequence) {
     return *ring_[static_cast<size_t>(sequence % static_cast<int64_t>(ring_.size()))];

@@ -90,6 +90,18 @@ TEST(CallTally, BatchesGiveTheReportOfTheCallsOneByOne) {
   for (int64_t second = kStart; second < kStart + 60 * kDay; second += between(1, 600))
     growing.push_back(CallRecord(second - between(0, 7200), 30));
 
+  // Calls that end in order over more than the window: whole batches are held as the window
+  // moves on.
+  std::vector<TimedRecord> longer_than_the_window;
+  for (int64_t second = kStart; second < kStart + StartReorder::kWindowSeconds + 5 * kDay;
+       second += between(60, 1800))
+    longer_than_the_window.push_back(CallRecord(second - between(0, 3 * kHour), 60));
+  // Calls seconds apart, ending in another order, by the minute: the reorder's words of 64
+  // seconds cross the buckets.
+  std::vector<TimedRecord> seconds_apart;
+  for (int64_t second = kStart; second < kStart + 2 * kDay; second += between(1, 4))
+    seconds_apart.push_back(CallRecord(second - between(0, 90), 60));
+
   const struct {
     const char* name;
     const std::vector<TimedRecord>& records;
@@ -101,6 +113,8 @@ TEST(CallTally, BatchesGiveTheReportOfTheCallsOneByOne) {
       {"random times by the minute, too many buckets", random_times, TrafficBucket::k1Minute},
       {"a growing span", growing, {}},
       {"a growing span by the quarter hour", growing, TrafficBucket::k15Minutes},
+      {"in order for longer than the window", longer_than_the_window, {}},
+      {"seconds apart by the minute", seconds_apart, TrafficBucket::k1Minute},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -93,6 +93,17 @@ TEST(LongestQuiet, IsExactForCallsOutOfOrderWithinTheWindow) {
   std::vector<int64_t> reversed_days = Hourly(0, 20);
   reversed_days.push_back(kStart + 10 * kDay + 1800);  // the one quiet time of half an hour
   std::sort(reversed_days.rbegin(), reversed_days.rend());
+  // Starts every second but for the gaps given, in time order: the reorder hands them on 64
+  // seconds at a time, so the gaps lie inside one such word or across two.
+  const auto every_second_but = [](std::vector<std::pair<int64_t, int64_t>> gaps) {
+    std::vector<int64_t> starts;
+    for (int64_t second = kStart + 3; second < kStart + 600; ++second) {
+      bool in_gap = false;
+      for (const auto& [from, to] : gaps) in_gap = in_gap || (second > from && second < to);
+      if (!in_gap) starts.push_back(second);
+    }
+    return starts;
+  };
   const struct {
     const char* name;
     std::vector<int64_t> starts;
@@ -113,6 +124,14 @@ TEST(LongestQuiet, IsExactForCallsOutOfOrderWithinTheWindow) {
       {"busy days in the order their calls end", busy, {}},
       {"busy days by the minute", busy, TrafficBucket::k1Minute},
       {"three weeks backwards", reversed_days, {}},
+      {"one gap of seven seconds inside 64", every_second_but({{kStart + 70, kStart + 77}}), {}},
+      {"two equal gaps inside 64, the earlier first",
+       every_second_but({{kStart + 140, kStart + 145}, {kStart + 150, kStart + 155}}),
+       {}},
+      {"a longer gap after a shorter one",
+       every_second_but({{kStart + 200, kStart + 203}, {kStart + 230, kStart + 238}}),
+       TrafficBucket::k1Minute},
+      {"a gap across two words", every_second_but({{kStart + 250, kStart + 262}}), {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
