@@ -204,8 +204,7 @@ void FrameArrays::Add(CallPart&& part) {
         to.numbers = std::move(from.numbers);
         to.empty = std::move(from.empty);
       } else if (to.kind == FrameKind::kCategories) {
-        MakeRoomFor(to.codes, room);
-        to.codes.insert(to.codes.end(), from.codes.begin(), from.codes.end());
+        MakeRoomFor(to.codes, room);  // filled below
       } else if (to.kind == FrameKind::kTexts) {
         MakeRoomFor(to.objects.refs(), room);
       }
@@ -222,12 +221,25 @@ void FrameArrays::Add(CallPart&& part) {
       for (size_t t = 0; t < from.texts.size(); ++t) to.texts.Hold(Latin1StrOf(from.texts[t]));
     }
   }
-  // The moments and the cells of the code columns need no Python object: a thread of their
-  // own fills them while this one makes the str of the columns of texts, which only it can.
-  auto fill = [this, &part] {
-    moments_.Add(part);
-    for (size_t i = 0; i < columns_.size(); ++i)
-      if (IsCodeTexts(part.columns[i], columns_[i])) FillCodeCells(part.columns[i], columns_[i]);
+  // The moments, the codes of the categories and the cells of the code columns need no
+  // Python object: a thread of their own fills them while this one makes the str of the
+  // columns of texts, which only it can. What it fails with (no memory for the moments) is
+  // raised here once it is done.
+  std::exception_ptr fill_failure;
+  auto fill = [this, &part, &fill_failure] {
+    try {
+      moments_.Add(part);
+    } catch (...) {
+      fill_failure = std::current_exception();
+    }
+    for (size_t i = 0; i < columns_.size(); ++i) {
+      const CallColumn& from = part.columns[i];
+      Column& to = columns_[i];
+      if (IsCodeTexts(from, to))
+        FillCodeCells(from, to);
+      else if (to.kind == FrameKind::kCategories)  // into the room made above
+        to.codes.insert(to.codes.end(), from.codes.begin(), from.codes.end());
+    }
   };
   std::thread filler;
   try {
@@ -246,6 +258,7 @@ void FrameArrays::Add(CallPart&& part) {
   // Joined with the GIL held: the filler needs none, and is about done by now, while giving
   // the GIL up could wait a switch interval to have it back.
   if (filler.joinable()) filler.join();
+  if (!failure) failure = fill_failure;
   if (failure) std::rethrow_exception(failure);  // the cells filled are counted all the same
   calls_ += part.calls;
 }
