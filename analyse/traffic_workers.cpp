@@ -88,10 +88,11 @@ void TrafficWorkers::Work(const std::string& path) {
     if (stopping_ || taken_ == framed_) break;
     const int64_t sequence = taken_++;
     TimedBatch& batch = Slot(sequence);
+    const std::shared_ptr<const KnownCells> known = known_;
     lock.unlock();
     batch.decoded = 0;
     if (readable) Decode(scanner, times, batch);  // else the scan decodes the batch itself
-    Tally(batch);
+    Tally(batch, known.get());
     lock.lock();
     decoded_[static_cast<size_t>(sequence % static_cast<int64_t>(ring_.size()))] = true;
     lock.unlock();
@@ -113,10 +114,15 @@ void TrafficWorkers::Work(const std::string& path) {
   }
 }
 
-void TrafficWorkers::Tally(TimedBatch& batch) const {
+void TrafficWorkers::Tally(TimedBatch& batch, const KnownCells* known) const {
   batch.whole = batch.decoded == batch.framed &&
                 batch.records[batch.decoded - 1].kind != TimedKind::kRejected;
-  if (batch.whole) batch.tally.Count(batch.records.get(), batch.decoded, bucket_);
+  if (batch.whole) batch.tally.Count(batch.records.get(), batch.decoded, bucket_, known);
+}
+
+void TrafficWorkers::Publish(std::shared_ptr<const KnownCells> known) {
+  std::lock_guard lock(mutex_);
+  known_ = std::move(known);
 }
 
 const TimedBatch* TrafficWorkers::Next() {

@@ -5,6 +5,7 @@
 #include "outputs/field_columns.h"
 #include "outputs/latin1_utf8.h"
 #include "outputs/output_file.h"
+#include "outputs/sqlite_rows_table.h"
 #include "outputs/sqlite_schema.h"
 
 namespace kavu {
@@ -57,10 +58,12 @@ size_t RowTextBytes(const SelectedFields& selected) {
 }  // namespace
 
 SqliteCallOutput::SqliteCallOutput(const SelectedFields& selected)
-    : selected_(selected), inserts_([this](size_t b) { return InsertBlock(b); }) {
+    : selected_(selected),
+      columns_(PrintedSlots(selected).size()),
+      inserts_([this](size_t b) { return InsertBlock(b); }) {
   blocks_.reserve(SqliteInsertThread::kMaxPending + 1);
   for (int b = 0; b <= SqliteInsertThread::kMaxPending; ++b)
-    blocks_.emplace_back(kRowsPerBlock, PrintedSlots(selected).size(), RowTextBytes(selected),
+    blocks_.emplace_back(kRowsPerBlock, columns_, RowTextBytes(selected),
                          kRowsPerBlock * kCommonRowTextBytes);
 }
 
@@ -74,14 +77,13 @@ bool SqliteCallOutput::Open(const std::string& path) {
   const bool ready = db_.Open(path) && db_.Execute(kNewDatabasePageSize) &&
                      db_.Execute("BEGIN IMMEDIATE") &&
                      db_.Execute(ReplaceTablesSql(selected_)) && db_.Execute("COMMIT") &&
-                     db_.Prepare(InsertCallsSql(selected_, kRowsPerInsert), insert_calls_) &&
-                     db_.Prepare(InsertCallsSql(selected_, 1), insert_call_) &&
+                     AddPendingRowsTable(db_, &columns_) &&
+                     db_.Prepare(InsertCallsSql(selected_, kPendingRowsTable), insert_calls_) &&
                      db_.Prepare(InsertFileSql(), insert_file_);
   if (!ready) {
     not_a_database_ = db_.found_no_database();
     if (db_.in_transaction()) db_.Execute("ROLLBACK");
     insert_calls_.Finalize();
-    insert_call_.Finalize();
     insert_file_.Finalize();
     db_.Close();
   }
@@ -98,7 +100,6 @@ void SqliteCallOutput::StartFile(const std::string& path, int64_t size) {
   first_call_time_.clear();
   last_call_time_.clear();
   insert_calls_.BindText(1, file_path_);
-  insert_call_.BindText(1, file_path_);
 }
 
 void SqliteCallOutput::AddField(const CallFields& fields, FieldSlot s) {
@@ -149,22 +150,13 @@ bool SqliteCallOutput::AwaitWrites() {
   return !failed_;
 }
 
-bool SqliteCallOutput::InsertRows(SqliteStatement& statement, const SqlitePendingRows& block,
-                                  size_t first_row, size_t rows) {
-  const int columns = static_cast<int>(PrintedSlots(selected_).size());
-  for (size_t r = 0; r < rows; ++r)
-    block.BindRow(first_row + r, statement, static_cast<int>(r) * columns + 2);
-  return statement.Run();
-}
-
 bool SqliteCallOutput::InsertBlock(size_t b) {
   SqlitePendingRows& block = blocks_[b];
-  const size_t many = block.size() - block.size() % kRowsPerInsert;
   bool inserted = true;
-  for (size_t r = 0; inserted && r < many; r += kRowsPerInsert)
-    inserted = InsertRows(insert_calls_, block, r, kRowsPerInsert);
-  for (size_t r = many; inserted && r < block.size(); ++r)
-    inserted = InsertRows(insert_call_, block, r, 1);
+  if (block.size() > 0) {
+    BindPendingRows(insert_calls_, 2, block);
+    inserted = insert_calls_.Run();
+  }
   block.Clear();
   return inserted;
 }
@@ -202,7 +194,6 @@ bool SqliteCallOutput::Close() {
   const std::string index = IndexCallsSql(selected_);
   if (!failed_ && !index.empty() && !db_.Execute(index)) Fail();
   insert_calls_.Finalize();
-  insert_call_.Finalize();
   insert_file_.Finalize();
   db_.Close();
   if (failed_) TakeBackTheFailedFile();

@@ -4,8 +4,8 @@
 // of each input file are inserted in one transaction, with that file's row in files, so a
 // failed write (a full disk) takes back only the file being written: calls_written() counts
 // the calls of the files committed, which are exactly those in the database. The index on
-// date and time is made when the output is closed, over all the calls. Calls are inserted
-// kRowsPerInsert at a time by one statement of that many rows; full blocks of such rows are
+// date and time is made when the output is closed, over all the calls. Calls are inserted a
+// block of rows at a time, by one statement that reads the block as a table; full blocks are
 // inserted by a thread of its own (SqliteInsertThread) while the run decodes and builds the
 // next block. The outcome of a block becomes known to the run at points fixed by the calls
 // alone: when the block two after it is handed over, at AwaitWrites and at the end of the
@@ -31,9 +31,8 @@ namespace kavu {
 
 class SqliteCallOutput : public CallOutput {
  public:
-  static constexpr size_t kRowsPerInsert = 64;
   // Rows handed to the inserting thread at a time (when their texts are of a common length).
-  static constexpr size_t kRowsPerBlock = 8 * kRowsPerInsert;
+  static constexpr size_t kRowsPerBlock = 512;
 
   explicit SqliteCallOutput(const SelectedFields& selected);
   ~SqliteCallOutput() override { Close(); }
@@ -55,11 +54,8 @@ class SqliteCallOutput : public CallOutput {
  private:
   // Adds the printed text of slot s to the row being made, as its column holds it.
   void AddField(const CallFields& fields, FieldSlot s);
-  // Inserts the rows of block b, kRowsPerInsert at a time with the statement of many rows,
-  // what is left one by one, and empties it.
+  // Inserts the rows of block b and empties it.
   bool InsertBlock(size_t b);
-  bool InsertRows(SqliteStatement& statement, const SqlitePendingRows& block, size_t first_row,
-                  size_t rows);
   // Hands the full block being filled to the inserting thread and goes on with the next one,
   // once the one before that was inserted. False when an insert failed.
   bool HandOverBlock();
@@ -75,8 +71,8 @@ class SqliteCallOutput : public CallOutput {
   const SelectedFields selected_;
   std::string path_;
   SqliteDatabase db_;
-  SqliteStatement insert_calls_;  // kRowsPerInsert rows
-  SqliteStatement insert_call_;   // one row
+  const size_t columns_;  // of a row: the printed slots of the selection
+  SqliteStatement insert_calls_;
   // The block being filled is filling_; the others are pending in the thread, or free.
   std::vector<SqlitePendingRows> blocks_;
   size_t filling_ = 0;

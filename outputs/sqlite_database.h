@@ -21,6 +21,8 @@ class SqliteStatement {
   ~SqliteStatement() { Finalize(); }
 
   bool is_prepared() const { return statement_ != nullptr; }
+  // The library's statement, for a binding that this class does not make.
+  sqlite3_stmt* handle() const { return statement_; }
 
   // Parameters are numbered from 1. A bound text must stay unchanged until Run returns.
   void BindNull(int parameter);
@@ -49,6 +51,8 @@ class SqliteDatabase {
   // Closes the connection. REQUIRES: every statement prepared on it is finalized.
   void Close();
   bool is_open() const { return db_ != nullptr; }
+  // The library's connection, for what this class does not do (a table of the connection).
+  sqlite3* handle() const { return db_; }
 
   // Runs the statements of sql, one after the other. Returns false at the first that fails.
   bool Execute(const std::string& sql);

@@ -25,22 +25,4 @@ void SqlitePendingRows::AddMadeText(char* end) {
   text_end_ = end;
 }
 
-void SqlitePendingRows::BindRow(size_t row, SqliteStatement& statement, int first) const {
-  const Value* value = &values_[row * columns_];
-  for (size_t c = 0; c < columns_; ++c, ++value) {
-    const int p = first + static_cast<int>(c);
-    switch (value->kind) {
-      case Kind::kNull:
-        statement.BindNull(p);
-        break;
-      case Kind::kInteger:
-        statement.BindInteger(p, value->integer);
-        break;
-      case Kind::kText:
-        statement.BindText(p, value->text);
-        break;
-    }
-  }
-}
-
 }  // namespace kavu

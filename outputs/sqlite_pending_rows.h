@@ -1,9 +1,10 @@
-// SqlitePendingRows: a block of rows of calls that wait to be inserted together, by
-// statements of many rows, which cost SQLite far less than a statement per row. A row holds
-// the values of its columns as they will be bound: NULL, an integer, or a text copied into
-// room of the block's own (a call's slots change with the next record, the bound text must
-// not). The texts of the rows follow one another; the block is full when it holds its number
-// of rows or when its room could not take one more row of the longest texts.
+// SqlitePendingRows: a block of rows of calls that wait to be inserted together by one
+// statement, which costs SQLite far less than a statement per row (the block is read as a
+// table of the connection: outputs/sqlite_rows_table.h). A row holds the values of its
+// columns as they will be inserted: NULL, an integer, or a text copied into room of the
+// block's own (a call's slots change with the next record, the inserted text must not). The
+// texts of the rows follow one another; the block is full when it holds its number of rows or
+// when its room could not take one more row of the longest texts.
 #pragma once
 
 #include <cstddef>
@@ -11,17 +12,24 @@
 #include <string_view>
 #include <vector>
 
-#include "outputs/sqlite_database.h"
 
 namespace kavu {
 
 class SqlitePendingRows {
  public:
+  enum class Kind : uint8_t { kNull, kInteger, kText };
+  struct Value {
+    Kind kind;
+    int64_t integer;
+    std::string_view text;
+  };
+
   // Room for rows of columns columns whose texts take text_bytes, where those of one row take
   // at most row_text_bytes.
   SqlitePendingRows(size_t rows, size_t columns, size_t row_text_bytes, size_t text_bytes);
 
   size_t size() const { return rows_; }
+  size_t columns() const { return columns_; }
   bool full() const {
     return rows_ == capacity_ ||
            static_cast<size_t>(text_.data() + text_.size() - text_end_) < row_text_bytes_;
@@ -46,16 +54,10 @@ class SqlitePendingRows {
   // Adds the text just made at TextRoom(), ending at end.
   void AddMadeText(char* end);
 
-  // Binds the columns of row `row` to statement's parameters from first on.
-  void BindRow(size_t row, SqliteStatement& statement, int first) const;
+  // REQUIRES: row < size(), column < columns().
+  const Value& value(size_t row, size_t column) const { return values_[row * columns_ + column]; }
 
  private:
-  enum class Kind : uint8_t { kNull, kInteger, kText };
-  struct Value {
-    Kind kind;
-    int64_t integer;
-    std::string_view text;
-  };
   void Add(const Value& value) { values_[rows_ * columns_ - columns_ + column_++] = value; }
 
   const size_t capacity_;

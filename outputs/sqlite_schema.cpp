@@ -56,20 +56,13 @@ std::string IndexCallsSql(const SelectedFields& selected) {
   return "PRAGMA threads = 4;\nCREATE INDEX calls_date_time ON calls (" + indexed + ")";
 }
 
-std::string InsertCallsSql(const SelectedFields& selected, size_t rows) {
+std::string InsertCallsSql(const SelectedFields& selected, std::string_view table) {
   const size_t columns = PrintedSlots(selected).size();
-  std::string sql = "INSERT INTO calls VALUES ";
-  size_t parameter = 2;
-  for (size_t r = 0; r < rows; ++r) {
-    sql += r == 0 ? "(" : ", (";
-    for (size_t i = 0; i < columns; ++i) {
-      sql += '?';
-      sql += std::to_string(parameter++);
-      sql += ", ";
-    }
-    sql += "?1)";
-  }
-  return sql;
+  std::string sql = "INSERT INTO calls SELECT ";
+  for (size_t c = 0; c < columns; ++c) sql += "c" + std::to_string(c) + ", ";
+  sql += "?1 FROM ";
+  sql += table;
+  return sql += "(?2)";
 }
 
 std::string InsertFileSql() { return "INSERT INTO files VALUES (?, ?, ?, ?, ?)"; }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "outputs/field_selection.h"
 
@@ -23,10 +24,10 @@ std::string ReplaceTablesSql(const SelectedFields& selected);
 // threads.
 std::string IndexCallsSql(const SelectedFields& selected);
 
-// INSERT INTO calls of rows rows: parameter 1 is the source file of every row, bound once for
-// all of them, and parameter 1 + r * n + i (i = 1 .. n) the i-th printed slot of the
-// selection in row r (from 0).
-std::string InsertCallsSql(const SelectedFields& selected, size_t rows);
+// INSERT INTO calls of the rows of table, whose columns c0, c1, ... are the printed slots of
+// the selection and whose argument is parameter 2; parameter 1 is the source file of every
+// row, bound once for all of them.
+std::string InsertCallsSql(const SelectedFields& selected, std::string_view table);
 
 // INSERT INTO files: path, size, records_written, first_call_time, last_call_time.
 std::string InsertFileSql();

@@ -108,15 +108,14 @@ TEST_F(SqliteOutput, TheFilterDecidesTheRowsAndTheirNumbers) {
             (std::vector<SqliteRow>{{"2", "2008-09-30 14:05:02", "2008-09-30 14:05:03"}}));
 }
 
-// Calls are inserted many rows at a time, a file's last few one by one, blocks of such rows by
-// a thread of their own, and a file's path is bound once for all its rows: every count around
-// the statement's and the block's size gives each call its row, in order, under its own file,
-// whether the file's name is longer or shorter than the last's.
-TEST_F(SqliteOutput, EveryCallHasItsRowWhateverTheFilesBatchesLeaveOver) {
-  constexpr int kBatch = static_cast<int>(SqliteCallOutput::kRowsPerInsert);
+// Calls are inserted a block at a time, blocks by a thread of their own, a file's last block
+// as full as it came, and a file's path is bound once for all its rows: every count around the
+// block's size gives each call its row, in order, under its own file, whether the file's name
+// is longer or shorter than the last's.
+TEST_F(SqliteOutput, EveryCallHasItsRowWhateverTheFilesBlocksLeaveOver) {
   constexpr int kBlock = static_cast<int>(SqliteCallOutput::kRowsPerBlock);
-  const std::vector<int> counts = {1,          kBatch - 1, kBatch,         kBatch + 1,
-                                   2 * kBatch + 3, kBlock, 3 * kBlock + 1, 7 * kBlock + kBatch + 5};
+  const std::vector<int> counts = {1,          kBlock - 1,     kBlock, kBlock + 1,
+                                   2 * kBlock, 3 * kBlock + 1, 7 * kBlock + 5};
   std::vector<std::string> inputs;
   std::vector<SqliteRow> expected;
   int serial = 0;
