@@ -11,6 +11,8 @@ CallTally::CallTally(int max_records)
       durations_(new uint32_t[static_cast<size_t>(max_records)]),
       by_cell_(new int64_t[static_cast<size_t>(max_records)]),
       cells_by_cell_(new uint16_t[static_cast<size_t>(max_records)]),
+      open_starts_(new int64_t[static_cast<size_t>(max_records)]),
+      open_cells_(new uint16_t[static_cast<size_t>(max_records)]),
       cell_of_(new uint16_t[static_cast<size_t>(max_records)]) {}
 
 TrafficBucket CallTally::TableBucket(std::optional<TrafficBucket> given) const {
@@ -21,7 +23,8 @@ TrafficBucket CallTally::TableBucket(std::optional<TrafficBucket> given) const {
   return kTrafficBuckets[std::size(kTrafficBuckets) - 1];
 }
 
-void CallTally::Count(const TimedRecord* records, int count, std::optional<TrafficBucket> given) {
+void CallTally::Count(const TimedRecord* records, int count, std::optional<TrafficBucket> given,
+                      const KnownCells* known) {
   calls_ = untimed_ = impossible_time_ = 0;
   for (int i = 0; i < count; ++i) {
     const TimedRecord& record = records[i];
@@ -37,6 +40,7 @@ void CallTally::Count(const TimedRecord* records, int count, std::optional<Traff
     }
   }
   has_table_ = false;
+  open_count_ = 0;
   if (calls_ == 0) return;
   bucket_ = TableBucket(given);
   first_bucket_ = BucketOf(earliest_, bucket_);
@@ -52,6 +56,19 @@ void CallTally::Count(const TimedRecord* records, int count, std::optional<Traff
     cell.duration += durations_[n];
   }
   GroupByCell();
+  SetAsideUnchanged(known != nullptr && known->bucket == bucket_ ? known : nullptr);
+}
+
+void CallTally::SetAsideUnchanged(const KnownCells* known) {
+  int64_t open = 0;
+  for (int64_t n = 0; n < calls_; ++n) {
+    const int64_t start = by_cell_[n];
+    const uint16_t cell = cells_by_cell_[n];
+    if (known != nullptr && known->Unchanged(start, first_bucket_ + cell)) continue;
+    open_starts_[open] = start;
+    open_cells_[open++] = cell;
+  }
+  open_count_ = open;
 }
 
 void CallTally::GroupByCell() {

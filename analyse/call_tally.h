@@ -10,6 +10,10 @@
 // larger one, since its calls include the batch's, and each bucket size divides the next. A
 // batch whose calls need more than kMaxCells buckets of that size gets no table: the scan
 // adds its calls one by one, from the starts and durations.
+//
+// With what the scan knew of its cells (KnownCells) at the table's bucket, the starts grouped
+// by bucket are also listed without those that cannot change a cell (open_starts): where the
+// scan takes the batch's late starts cell by cell, it reads only those.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +21,7 @@
 #include <optional>
 #include <span>
 
+#include "analyse/known_cells.h"
 #include "analyse/timed_record.h"
 #include "analyse/traffic_time.h"
 
@@ -35,8 +40,10 @@ class CallTally {
   explicit CallTally(int max_records);
 
   // Counts records[0 .. count), none of them rejected, as the scan would with the bucket
-  // given (none: chosen from the span). REQUIRES: count <= max_records.
-  void Count(const TimedRecord* records, int count, std::optional<TrafficBucket> given);
+  // given (none: chosen from the span); known, when not null, sets starts aside from the open
+  // ones. REQUIRES: count <= max_records.
+  void Count(const TimedRecord* records, int count, std::optional<TrafficBucket> given,
+             const KnownCells* known = nullptr);
 
   int64_t calls() const { return calls_; }
   int64_t untimed() const { return untimed_; }
@@ -57,6 +64,13 @@ class CallTally {
   std::span<const uint16_t> cells_by_cell() const {
     return {cells_by_cell_.get(), static_cast<size_t>(calls_)};
   }
+  // starts_by_cell() but those that KnownCells::Unchanged sets aside, and the cell of each.
+  std::span<const int64_t> open_starts() const {
+    return {open_starts_.get(), static_cast<size_t>(open_count_)};
+  }
+  std::span<const uint16_t> open_cells() const {
+    return {open_cells_.get(), static_cast<size_t>(open_count_)};
+  }
 
   // The table: false when the calls span more than kMaxCells buckets of bucket().
   bool has_table() const { return has_table_; }
@@ -68,11 +82,15 @@ class CallTally {
  private:
   TrafficBucket TableBucket(std::optional<TrafficBucket> given) const;
   void GroupByCell();
+  void SetAsideUnchanged(const KnownCells* known);
 
   std::unique_ptr<int64_t[]> starts_;
   std::unique_ptr<uint32_t[]> durations_;
   std::unique_ptr<int64_t[]> by_cell_;
   std::unique_ptr<uint16_t[]> cells_by_cell_;
+  std::unique_ptr<int64_t[]> open_starts_;
+  std::unique_ptr<uint16_t[]> open_cells_;
+  int64_t open_count_ = 0;
   // GroupByCell's room: the cell of each call, and where each cell's starts end.
   std::unique_ptr<uint16_t[]> cell_of_;
   std::unique_ptr<int64_t[]> cell_ends_{new int64_t[kMaxCells]};

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "decode/call_fields.h"
+#include "decode/call_times.h"
 #include "decode/record_buffer.h"
 #include "decode/verdict.h"
 
@@ -28,9 +28,9 @@ struct TimedRecord {
   int64_t end() const { return position + length; }
 };
 
-// Decodes record (scanned at position) with fields, whose date, time and duration slots are
-// emptied first so that only the record's own time counts. outcome is the decoder's.
+// Decodes record (scanned at position) into times, emptied first so that only the record's
+// own time counts. outcome is the decoder's.
 TimedRecord DecodeTimedRecord(const RecordBuffer& record, int64_t position, bool end_of_input,
-                              CallFields& fields, DecodeOutcome& outcome);
+                              CallTimes& times, DecodeOutcome& outcome);
 
 }  // namespace kavu

@@ -271,10 +271,11 @@ void TrafficCounter::AddTally(const CallTally& tally) {
   const std::span<const int64_t> by_cell = tally.starts_by_cell();
   if (reorder_.HoldsAll(tally.earliest(), tally.latest()))
     return reorder_.HoldAll(by_cell, tally.earliest(), tally.latest(), *this);
+  // The starts set aside lie before the last handed on (KnownCells): none is handed at once.
   const int64_t handed = reorder_.last_handed(), frontier = reorder_.frontier();
   const auto handed_at_once = [&] {
     int64_t count = 0;
-    for (int64_t start : starts) count += start > handed && start <= frontier;
+    for (int64_t start : tally.open_starts()) count += start > handed && start <= frontier;
     return count != 0;
   };
   if (Seconds(tally.bucket()) == width_ && reorder_.Settled(tally.latest()) && !handed_at_once())
@@ -285,11 +286,11 @@ void TrafficCounter::AddTally(const CallTally& tally) {
 void TrafficCounter::HoldOrTakeLate(const CallTally& tally) {
   if (handed_count_ != 0) TakeHanded();  // what came before is taken before
   const int64_t handed = reorder_.last_handed(), frontier = reorder_.frontier();
-  const std::span<const int64_t> by_cell = tally.starts_by_cell();
-  const std::span<const uint16_t> cell_numbers = tally.cells_by_cell();
+  const std::span<const int64_t> open = tally.open_starts();
+  const std::span<const uint16_t> cell_numbers = tally.open_cells();
   Cell* const cells = &cells_[static_cast<size_t>(tally.first_bucket() - base_)];
-  for (size_t n = 0; n < by_cell.size(); ++n) {
-    const int64_t second = by_cell[n];
+  for (size_t n = 0; n < open.size(); ++n) {
+    const int64_t second = open[n];
     Cell& cell = cells[cell_numbers[n]];
     if (second > frontier) {
       reorder_.HoldSettled(second);
@@ -297,6 +298,21 @@ void TrafficCounter::HoldOrTakeLate(const CallTally& tally) {
       cell.TakeLate(second);
     }
   }
+}
+
+std::shared_ptr<const KnownCells> TrafficCounter::Known() const {
+  auto known = std::make_shared<KnownCells>();
+  known->bucket = kTrafficBuckets[level_];
+  known->last_handed = reorder_.last_handed();
+  if (last_ < first_) return known;
+  known->first_index = first_;
+  known->cells.reserve(static_cast<size_t>(last_ - first_ + 1));
+  for (int64_t i = first_; i <= last_; ++i) {
+    const Cell& cell = cells_[static_cast<size_t>(i - base_)];
+    known->cells.push_back({cell.placed, cell.earliest, cell.latest, cell.quiet_from,
+                            cell.quiet_from + cell.quiet_seconds});
+  }
+  return known;
 }
 
 void TrafficCounter::Report(TrafficReport& report) {

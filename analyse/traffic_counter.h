@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "analyse/call_tally.h"
+#include "analyse/known_cells.h"
 #include "analyse/start_reorder.h"
 #include "analyse/traffic_scan.h"
 #include "analyse/traffic_time.h"
@@ -39,6 +40,10 @@ class TrafficCounter {
   bool TakesWhole(const CallTally& tally) const;
   // Adds the calls of tally as Add of each in file order would. REQUIRES: TakesWhole(tally).
   void AddTally(const CallTally& tally);
+
+  // What a worker may know of the cells now, to set aside the late starts of its batches
+  // that cannot change them (CallTally::open_starts).
+  std::shared_ptr<const KnownCells> Known() const;
 
   // Hands on the starts still held, then fills report's bucket, counts, gaps, first and last
   // call and longest quiet time. Calls added after it are counted as before.
@@ -84,9 +89,10 @@ class TrafficCounter {
   // A word of starts in time order, taken at once: they follow every start noted, which are
   // taken first.
   void OrderedBits(int64_t word_start, uint64_t bits);
-  // The starts of tally, grouped by its cells, which are this counter's: each held, or taken
-  // late into its cell, as the reorder would hand them. REQUIRES: the reorder is Settled for
-  // them and none lies in (last_handed, frontier].
+  // The open starts of tally, grouped by its cells, which are this counter's: each held, or
+  // taken late into its cell, as the reorder would hand them (those set aside would change
+  // nothing). REQUIRES: the reorder is Settled for them and none lies in
+  // (last_handed, frontier].
   void HoldOrTakeLate(const CallTally& tally);
   void Note(int64_t handed) {
     handed_[handed_count_] = handed;

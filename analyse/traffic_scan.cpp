@@ -19,6 +19,8 @@ constexpr int64_t kProgressSteps = 300;
 // Decoding threads a scan starts at most, and the batches a file must span to get them.
 constexpr int kMaxTrafficWorkers = 16;
 constexpr int64_t kBatchesForWorkers = 8;
+// Batches counted between two showings of what the count knows of its cells to the workers.
+constexpr int64_t kBatchesPerKnownCells = 16;
 
 // Calls the progress function each time the position passes the next of kProgressSteps
 // equal parts of the file.
@@ -92,7 +94,7 @@ class TrafficScan {
   RecordScanner& scanner_;
   TrafficCounter counter_;
   ProgressSteps steps_;
-  CallFields fields_;
+  CallTimes times_;
   int64_t position_;  // where the next search begins
 };
 
@@ -136,7 +138,7 @@ bool TrafficScan::Count(const TimedRecord& record, const DecodeOutcome& outcome)
     if (found != ScanResult::kRecord) return false;
     DecodeOutcome outcome;
     const TimedRecord record = DecodeTimedRecord(scanner_.record(), scanner_.record_position(),
-                                                 scanner_.end_of_input(), fields_, outcome);
+                                                 scanner_.end_of_input(), times_, outcome);
     if (!Count(record, outcome)) return false;
   }
   return true;
@@ -167,7 +169,8 @@ bool TrafficScan::CountWhole(const TimedBatch& batch) {
 }
 
 bool TrafficScan::CountBatches(TrafficWorkers& workers) {
-  while (const TimedBatch* batch = workers.Next()) {
+  for (int64_t counted = 0; const TimedBatch* batch = workers.Next(); ++counted) {
+    if (counted % kBatchesPerKnownCells == 0) workers.Publish(counter_.Known());
     // The workers read far ahead of the count: a file cut meanwhile ends the scan where the
     // count stands, as it would have ended a scan that read only as far as it counts.
     if (!scanner_.file_still_whole()) return false;

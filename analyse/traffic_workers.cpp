@@ -81,17 +81,18 @@ void TrafficWorkers::Work(const std::string& path) {
   RecordScanner scanner;
   const bool readable = scanner.Open(path) && scanner.file_size() == file_size_;
   scanner.set_chunk_size(kWorkerChunk);
-  auto fields = std::make_unique<CallFields>();
+  CallTimes times;
   for (;;) {
     std::unique_lock lock(mutex_);
     framed_cv_.wait(lock, [&] { return stopping_ || taken_ < framed_ || framing_over_; });
     if (stopping_ || taken_ == framed_) break;
     const int64_t sequence = taken_++;
     TimedBatch& batch = Slot(sequence);
+    const std::shared_ptr<const KnownCells> known = known_;
     lock.unlock();
     batch.decoded = 0;
-    if (readable) Decode(scanner, *fields, batch);  // else the scan decodes the batch itself
-    Tally(batch);
+    if (readable) Decode(scanner, times, batch);  // else the scan decodes the batch itself
+    Tally(batch, known.get());
     lock.lock();
     decoded_[static_cast<size_t>(sequence % static_cast<int64_t>(ring_.size()))] = true;
     lock.unlock();
@@ -100,23 +101,28 @@ void TrafficWorkers::Work(const std::string& path) {
 }
 
 // Flattened, as the scan's own loop: the scanner and the decoder inlined into it.
-[[gnu::flatten]] void TrafficWorkers::Decode(RecordScanner& scanner, CallFields& fields,
+[[gnu::flatten]] void TrafficWorkers::Decode(RecordScanner& scanner, CallTimes& times,
                                              TimedBatch& batch) {
   scanner.ResumeAt(batch.start);
   for (int i = 0; i < batch.framed; ++i) {
     if (scanner.FindNextRecord() != ScanResult::kRecord) return;  // the file changed under us
     TimedRecord& record = batch.records[i];
     record = DecodeTimedRecord(scanner.record(), scanner.record_position(), scanner.end_of_input(),
-                               fields, batch.rejection);
+                               times, batch.rejection);
     batch.decoded = i + 1;
     if (record.kind == TimedKind::kRejected) return;
   }
 }
 
-void TrafficWorkers::Tally(TimedBatch& batch) const {
+void TrafficWorkers::Tally(TimedBatch& batch, const KnownCells* known) const {
   batch.whole = batch.decoded == batch.framed &&
                 batch.records[batch.decoded - 1].kind != TimedKind::kRejected;
-  if (batch.whole) batch.tally.Count(batch.records.get(), batch.decoded, bucket_);
+  if (batch.whole) batch.tally.Count(batch.records.get(), batch.decoded, bucket_, known);
+}
+
+void TrafficWorkers::Publish(std::shared_ptr<const KnownCells> known) {
+  std::lock_guard lock(mutex_);
+  known_ = std::move(known);
 }
 
 const TimedBatch* TrafficWorkers::Next() {

@@ -67,12 +67,16 @@ class TrafficWorkers {
   // returned before is given back for reuse.
   const TimedBatch* Next();
 
+  // What the scan knows of its cells now: the batches counted from here on set aside the late
+  // starts it shows cannot change a cell (CallTally::open_starts).
+  void Publish(std::shared_ptr<const KnownCells> known);
+
  private:
   void Frame(RecordScanner& scanner);
   void Work(const std::string& path);
   bool FrameBatch(RecordScanner& scanner, TimedBatch& batch, bool& last) const;
-  static void Decode(RecordScanner& scanner, CallFields& fields, TimedBatch& batch);
-  void Tally(TimedBatch& batch) const;
+  static void Decode(RecordScanner& scanner, CallTimes& times, TimedBatch& batch);
+  void Tally(TimedBatch& batch, const KnownCells* known) const;
   TimedBatch& Slot(int64_t sequence) {
     return *ring_[static_cast<size_t>(sequence % static_cast<int64_t>(ring_.size()))];
   }
@@ -95,6 +99,7 @@ class TrafficWorkers {
   bool framing_over_ = false;
   bool stopping_ = false;
   bool holding_ = false;  // the scan holds batch consumed_
+  std::shared_ptr<const KnownCells> known_;
 
   std::vector<std::thread> threads_;
 };

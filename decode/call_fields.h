@@ -53,6 +53,9 @@ class CallFields {
   // The longest text a slot can take: package 142/170 with L = 255 gives 250 digit bytes.
   static constexpr size_t kSlotCapacity = 512;
 
+  // The decoder's handlers store every slot into it (CallTimes keeps only some).
+  static constexpr bool Keeps(FieldSlot) { return true; }
+
   // REQUIRES: 0 <= s < slot::kCount for every slot argument below.
   std::string_view Text(FieldSlot s) const { return {SlotStart(s), extent_[s].length}; }
   bool IsEmpty(FieldSlot s) const { return extent_[s].length == 0; }

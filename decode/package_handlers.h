@@ -25,28 +25,48 @@
 #pragma once
 
 #include "decode/call_fields.h"
+#include "decode/call_times.h"
 #include "decode/record_buffer.h"
 #include "decode/verdict.h"
 
 namespace kavu {
 
-Verdict HandleDateTimeDuration(const RecordBuffer& record, int& offset, CallFields& fields);
-Verdict HandleCalledNumber(const RecordBuffer& record, int& offset, CallFields& fields);
-Verdict HandleServiceIndicator(const RecordBuffer& record, int& offset, CallFields& fields);
-Verdict HandleCharges(const RecordBuffer& record, int& offset, CallFields& fields);
-Verdict HandleIncomingTrunk(const RecordBuffer& record, int& offset, CallFields& fields);
-Verdict HandleOutgoingTrunk(const RecordBuffer& record, int& offset, CallFields& fields);
-Verdict HandleIncomingTrunkWithLine(const RecordBuffer& record, int& offset, CallFields& fields);
-Verdict HandleOutgoingTrunkWithLine(const RecordBuffer& record, int& offset, CallFields& fields);
-Verdict HandleConnectionId(const RecordBuffer& record, int& offset, CallFields& fields);
-Verdict HandleCallingCategory(const RecordBuffer& record, int& offset, CallFields& fields);
-Verdict HandleZone(const RecordBuffer& record, int& offset, CallFields& fields);
-Verdict HandleTrafficCause(const RecordBuffer& record, int& offset, CallFields& fields);
-Verdict HandleChb(const RecordBuffer& record, int& offset, CallFields& fields);
-Verdict HandleCallingNumber(const RecordBuffer& record, int& offset, CallFields& fields);
-Verdict HandleThirdPartyDigits(const RecordBuffer& record, int& offset, CallFields& fields);
-Verdict HandleCalledNumberSecond(const RecordBuffer& record, int& offset, CallFields& fields);
+// Each handler for either field set: CallFields, which keeps every slot, and CallTimes,
+// which keeps the time alone (the package is checked and passed over as for CallFields).
+template <typename Fields>
+Verdict HandleDateTimeDuration(const RecordBuffer& record, int& offset, Fields& fields);
+template <typename Fields>
+Verdict HandleCalledNumber(const RecordBuffer& record, int& offset, Fields& fields);
+template <typename Fields>
+Verdict HandleServiceIndicator(const RecordBuffer& record, int& offset, Fields& fields);
+template <typename Fields>
+Verdict HandleCharges(const RecordBuffer& record, int& offset, Fields& fields);
+template <typename Fields>
+Verdict HandleIncomingTrunk(const RecordBuffer& record, int& offset, Fields& fields);
+template <typename Fields>
+Verdict HandleOutgoingTrunk(const RecordBuffer& record, int& offset, Fields& fields);
+template <typename Fields>
+Verdict HandleIncomingTrunkWithLine(const RecordBuffer& record, int& offset, Fields& fields);
+template <typename Fields>
+Verdict HandleOutgoingTrunkWithLine(const RecordBuffer& record, int& offset, Fields& fields);
+template <typename Fields>
+Verdict HandleConnectionId(const RecordBuffer& record, int& offset, Fields& fields);
+template <typename Fields>
+Verdict HandleCallingCategory(const RecordBuffer& record, int& offset, Fields& fields);
+template <typename Fields>
+Verdict HandleZone(const RecordBuffer& record, int& offset, Fields& fields);
+template <typename Fields>
+Verdict HandleTrafficCause(const RecordBuffer& record, int& offset, Fields& fields);
+template <typename Fields>
+Verdict HandleChb(const RecordBuffer& record, int& offset, Fields& fields);
+template <typename Fields>
+Verdict HandleCallingNumber(const RecordBuffer& record, int& offset, Fields& fields);
+template <typename Fields>
+Verdict HandleThirdPartyDigits(const RecordBuffer& record, int& offset, Fields& fields);
+template <typename Fields>
+Verdict HandleCalledNumberSecond(const RecordBuffer& record, int& offset, Fields& fields);
 // The skip rule: the package is as long as its own number; nothing is read.
-Verdict SkipPackage(const RecordBuffer& record, int& offset, CallFields& fields);
+template <typename Fields>
+Verdict SkipPackage(const RecordBuffer& record, int& offset, Fields& fields);
 
 }  // namespace kavu

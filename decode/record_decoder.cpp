@@ -28,8 +28,9 @@ constexpr std::array<PackageKind, 256> kKinds = MakeKinds();
 
 // The packages that dispatch does not hand to a handler of their own: the skip rule, and
 // the numbers it refuses.
+template <typename Fields>
 DecodeOutcome DispatchUnhandled(uint8_t number, const RecordBuffer& record, int& offset,
-                                CallFields& fields) {
+                                Fields& fields) {
   switch (kKinds[number]) {
     case PackageKind::kSkipRule:
       return {SkipPackage(record, offset, fields), number};
@@ -44,7 +45,8 @@ DecodeOutcome DispatchUnhandled(uint8_t number, const RecordBuffer& record, int&
 
 PackageKind KindOfPackage(uint8_t number) { return kKinds[number]; }
 
-Verdict DecodeRecordHeader(const RecordBuffer& record, int& offset, CallFields& fields) {
+template <typename Fields>
+Verdict DecodeRecordHeader(const RecordBuffer& record, int& offset, Fields& fields) {
   using namespace format;
   if (!record.Covers(kHeaderFlagsPosition)) return Verdict::kOutsideRecordOrZeroLength;
   if (record.At(kHeaderFlagsPosition) & kNoOwnerNumberBit) {
@@ -52,7 +54,7 @@ Verdict DecodeRecordHeader(const RecordBuffer& record, int& offset, CallFields& 
     return Verdict::kOk;
   }
   int position = kOwnerNumberPosition;
-  if (!ReadPackedDigits(record, position, fields, slot::kCallingId))
+  if (!TakePackedDigits<slot::kCallingId>(record, position, fields))
     return Verdict::kOutsideRecordOrZeroLength;
   offset = position;
   return Verdict::kOk;
@@ -60,7 +62,8 @@ Verdict DecodeRecordHeader(const RecordBuffer& record, int& offset, CallFields& 
 
 // One jump on the package number, each handler called directly, so that the build may
 // inline the handlers. The cases come from the same list as the kinds table.
-DecodeOutcome DispatchPackage(const RecordBuffer& record, int& offset, CallFields& fields) {
+template <typename Fields>
+DecodeOutcome DispatchPackage(const RecordBuffer& record, int& offset, Fields& fields) {
   using namespace format;
   const uint8_t number = record.At(offset);
   switch (number) {
@@ -77,7 +80,8 @@ DecodeOutcome DispatchPackage(const RecordBuffer& record, int& offset, CallField
   }
 }
 
-DecodeOutcome DecodePackages(const RecordBuffer& record, int& offset, CallFields& fields) {
+template <typename Fields>
+DecodeOutcome DecodePackages(const RecordBuffer& record, int& offset, Fields& fields) {
   while (offset < record.length()) {
     DecodeOutcome outcome = DispatchPackage(record, offset, fields);
     if (!outcome.ok()) return outcome;
@@ -85,10 +89,20 @@ DecodeOutcome DecodePackages(const RecordBuffer& record, int& offset, CallFields
   return {};
 }
 
-DecodeOutcome DecodeRecord(const RecordBuffer& record, int& offset, CallFields& fields) {
+template <typename Fields>
+DecodeOutcome DecodeRecord(const RecordBuffer& record, int& offset, Fields& fields) {
   if (Verdict header = DecodeRecordHeader(record, offset, fields); header != Verdict::kOk)
     return {header, 0};
   return DecodePackages(record, offset, fields);
 }
+
+#define KAVU_INSTANTIATE_DECODER(Fields)                                                  \
+  template Verdict DecodeRecordHeader<Fields>(const RecordBuffer&, int&, Fields&);        \
+  template DecodeOutcome DispatchPackage<Fields>(const RecordBuffer&, int&, Fields&);     \
+  template DecodeOutcome DecodePackages<Fields>(const RecordBuffer&, int&, Fields&);      \
+  template DecodeOutcome DecodeRecord<Fields>(const RecordBuffer&, int&, Fields&);
+KAVU_INSTANTIATE_DECODER(CallFields)
+KAVU_INSTANTIATE_DECODER(CallTimes)
+#undef KAVU_INSTANTIATE_DECODER
 
 }  // namespace kavu

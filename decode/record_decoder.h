@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "decode/call_fields.h"
+#include "decode/call_times.h"
 #include "decode/record_buffer.h"
 #include "decode/verdict.h"
 
@@ -24,21 +25,28 @@ enum class PackageKind {
 };
 PackageKind KindOfPackage(uint8_t number);
 
+// Each function below for either field set: CallFields, or CallTimes for a scan that reads
+// only the time (the record is walked and checked the same, and gets the same verdict).
+
 // DecodeRecordHeader: with bit 7 of position 4 clear, the owner's number at position 8 goes
 // to slot 3 and `offset` is left after it; otherwise `offset` = 9 and slot 3 is untouched.
 // kOutsideRecordOrZeroLength, with nothing stored, when the header is not inside the record.
-Verdict DecodeRecordHeader(const RecordBuffer& record, int& offset, CallFields& fields);
+template <typename Fields>
+Verdict DecodeRecordHeader(const RecordBuffer& record, int& offset, Fields& fields);
 
 // DispatchPackage: routes the package whose number byte is at `offset`.
 // REQUIRES: record.Covers(offset).
-DecodeOutcome DispatchPackage(const RecordBuffer& record, int& offset, CallFields& fields);
+template <typename Fields>
+DecodeOutcome DispatchPackage(const RecordBuffer& record, int& offset, Fields& fields);
 
 // DecodePackages: dispatches packages while offset < RecordLength (a byte at RecordLength
 // itself is never a package number). Stops at the first package that fails; what earlier
 // packages stored stays.
-DecodeOutcome DecodePackages(const RecordBuffer& record, int& offset, CallFields& fields);
+template <typename Fields>
+DecodeOutcome DecodePackages(const RecordBuffer& record, int& offset, Fields& fields);
 
 // Header, then packages.
-DecodeOutcome DecodeRecord(const RecordBuffer& record, int& offset, CallFields& fields);
+template <typename Fields>
+DecodeOutcome DecodeRecord(const RecordBuffer& record, int& offset, Fields& fields);
 
 }  // namespace kavu

@@ -37,6 +37,17 @@ void AssignPackedDigits(const RecordBuffer& record, const PackedDigitField& fiel
 // Returns false, with the slot and offset unchanged, when the field is not inside the record.
 bool ReadPackedDigits(const RecordBuffer& record, int& offset, CallFields& fields, FieldSlot s);
 
+// ReadPackedDigits into slot kSlot for a field set that keeps it (Fields::Keeps); for one
+// that does not, the field is located and passed over all the same.
+template <FieldSlot kSlot, typename Fields>
+bool TakePackedDigits(const RecordBuffer& record, int& offset, Fields& fields) {
+  const std::optional<PackedDigitField> field = LocatePackedDigits(record, offset);
+  if (!field) return false;
+  if constexpr (Fields::Keeps(kSlot)) AssignPackedDigits(record, *field, fields, kSlot);
+  offset = field->end();
+  return true;
+}
+
 // ReadText6: the six bytes at start into slot s, one character each, untranslated (a 0 byte
 // stays a character and trailing spaces stay). Returns false, the slot unchanged, outside
 // the record.

@@ -23,15 +23,15 @@ bool SameNormalisedPath(const std::string& a, const std::string& b) {
 // file, however spelled: the same file when both exist, else the same normalised path.
 bool NamesSameFile(const std::string& output, const std::optional<FileIdentity>& output_id,
                    const std::string& input) {
-  const std::optional<FileIdentity> input_id = output_id ? IdentityOf(input) : std::nullopt;
-  if (output_id && input_id) return *output_id == *input_id;
+  if (output_id)
+    if (const std::optional<bool> same = IsFile(input, *output_id)) return *same;
   return SameNormalisedPath(output, input);
 }
 
 // True when standard output has been pointed at the file named path.
 bool StandardOutputIs(const std::string& path) {
   const std::optional<FileIdentity> out = StandardOutputIdentity();
-  return out && out == IdentityOf(path);
+  return out && IsFile(path, *out).value_or(false);
 }
 
 }  // namespace

@@ -19,6 +19,11 @@ struct FileIdentity {
 
 // The identity of the existing file at path (UTF-8), or nothing when none is there.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
+// Whether the existing file at path (UTF-8) is the file id, or nothing when none is there:
+// IdentityOf(path) == id, for the check of many paths against one file. (On Windows a file's
+// volume is asked for only when its number is id's: that question goes to the system's mount
+// manager and costs far more than the file's number.)
+std::optional<bool> IsFile(const std::string& path, const FileIdentity& id);
 // The identity of the regular file standard output has been pointed at, or nothing when it
 // is a terminal, a pipe or a device.
 std::optional<FileIdentity> StandardOutputIdentity();

@@ -20,6 +20,12 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
   return IdentityFrom(st);
 }
 
+std::optional<bool> IsFile(const std::string& path, const FileIdentity& id) {
+  const std::optional<FileIdentity> identity = IdentityOf(path);
+  if (!identity) return std::nullopt;
+  return *identity == id;
+}
+
 std::optional<FileIdentity> StandardOutputIdentity() {
   struct stat st {};
   if (::fstat(STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;

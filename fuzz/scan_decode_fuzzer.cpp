@@ -6,8 +6,9 @@
 //
 // Invariants: the scan ends within the file's size in steps; every record moves the search
 // position forward and is counted; decoding reads nothing beyond RecordLength + 1 (a record decoded
-// over two different stale tails gives the same result); each value decoder refuses exactly the
-// positions that RecordBuffer::Covers refuses.
+// over two different stale tails gives the same result); decoding into CallTimes gives the
+// verdict, the end, the date, the time and the duration of decoding into CallFields; each value
+// decoder refuses exactly the positions that RecordBuffer::Covers refuses.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -91,14 +92,32 @@ Decoded Decode(const RecordBuffer& record) {
   return d;
 }
 
+// The walk that fills only the time (CallTimes) gives the verdict, the end and the date, time
+// and duration of the walk that fills every slot.
+void CheckTimesAreThoseOfTheFields(const RecordBuffer& record, const Decoded& full) {
+  CallTimes times;
+  int offset = 0;
+  const DecodeOutcome outcome = DecodeRecord(record, offset, times);
+  FUZZ_CHECK(outcome.verdict == full.outcome.verdict);
+  FUZZ_CHECK(outcome.package == full.outcome.package);
+  FUZZ_CHECK(offset == full.offset);
+  FUZZ_CHECK(times.Text(slot::kDate) == full.fields.Text(slot::kDate));
+  FUZZ_CHECK(times.Text(slot::kTime) == full.fields.Text(slot::kTime));
+  const std::string_view duration = full.fields.Text(slot::kDuration);
+  FUZZ_CHECK(duration.empty() ? times.duration() == 0
+                              : std::to_string(times.duration()) == duration);
+}
+
 void CheckDecodingStaysInside(const RecordBuffer& record) {
-  const Decoded low = Decode(CopyOverStaleTail(record, 0x00));
+  const RecordBuffer low_tail = CopyOverStaleTail(record, 0x00);
+  const Decoded low = Decode(low_tail);
   const Decoded high = Decode(CopyOverStaleTail(record, 0xFF));
   FUZZ_CHECK(low.outcome.verdict == high.outcome.verdict);
   FUZZ_CHECK(low.outcome.package == high.outcome.package);
   FUZZ_CHECK(low.offset == high.offset);
   for (FieldSlot s = 0; s < slot::kCount; ++s)
     FUZZ_CHECK(low.fields.Text(s) == high.fields.Text(s));
+  CheckTimesAreThoseOfTheFields(low_tail, low);
 }
 
 bool IsUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }

@@ -132,11 +132,8 @@ class ColumnarCallOutput : public CallOutput {
  public:
   using Receiver = std::function<void(CallPart&&)>;
 
-  // Calls a part holds at most, by default. A block's first part holds at most
-  // kFirstPartCalls, and each part after it twice as many as the one before, up to the most:
-  // the front end starts on the block's calls soon after the run does.
+  // Calls a part holds at most, by default.
   static constexpr int64_t kPartCalls = int64_t{1} << 16;
-  static constexpr int64_t kFirstPartCalls = int64_t{1} << 12;
 
   // Hands each block of at most block_calls calls (at least 1) to receive, in parts of at
   // most part_calls (at least 1).
@@ -190,7 +187,6 @@ class ColumnarCallOutput : public CallOutput {
 
   const int64_t block_calls_;
   const int64_t part_calls_;
-  int64_t part_limit_ = 0;  // the calls the part being filled holds at most
   const Receiver receive_;
   // The slots of the columns (the selected ones, then the date and time where they are not),
   // how many of them are selected, and which are the date's and the time's.

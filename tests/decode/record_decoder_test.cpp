@@ -226,5 +226,89 @@ TEST(DispatchPackage, EveryNumberHasExactlyOneAction) {
   }
 }
 
+// The walk that fills only the time of a call (CallTimes, for the traffic scan) meets every
+// package as the walk into CallFields does: the same verdict, package and end, and the same
+// date, time and duration, for records of every package and records that fail in each way.
+using fixture::CalledNumberSecond;
+using fixture::CallingNumberHex;
+using fixture::Chb;
+using fixture::ConnectionId;
+using fixture::FixedSkip;
+using fixture::PackedDigits;
+using fixture::ServiceIndicator;
+using fixture::SkipRulePackage;
+using fixture::ThirdPartyDigits;
+using fixture::TrafficCause;
+using fixture::Trunk;
+using fixture::TrunkWithLine;
+using fixture::Zone;
+
+TEST(DecodeRecord, IntoCallTimesWalksAndChecksEveryPackageAsIntoCallFields) {
+  const Bytes time = DateTimeDuration(24, 3, 4, 10, 5, 7, 300);
+  const Bytes every_package =
+      Concat({CalledNumber("0123"), ServiceIndicator(1), Charges(7), Trunk(105, "ABCDEF", 3),
+              Trunk(106, "GH", 4), TrunkWithLine(107, "IJ", 5, 6), TrunkWithLine(108, "KL", 7, 8),
+              ConnectionId(9), CallingCategory(2), Zone(3), TrafficCause(4), Chb(5),
+              CallingNumberHex(142, {0x12, 0x34}), ThirdPartyDigits(3, {0x12, 0x30}),
+              CalledNumberSecond("456"), CallingNumberHex(170, {0x56}), FixedSkip(),
+              SkipRulePackage(112)});
+  const struct {
+    const char* name;
+    Bytes record;
+    Verdict verdict;
+  } cases[] = {
+      {"every package, the time first", RecordWithPackages(Concat({time, every_package})),
+       Verdict::kOk},
+      {"every package, the time last", RecordWithPackages(Concat({every_package, time})),
+       Verdict::kOk},
+      {"two times: the later counts",
+       RecordWithPackages(Concat({time, DateTimeDuration(25, 12, 31, 23, 59, 59, 1)})),
+       Verdict::kOk},
+      {"no time", RecordWithPackages(every_package), Verdict::kOk},
+      {"with the owner's number", Header(0x00, Concat({PackedDigits("1234"), time})), Verdict::kOk},
+      {"a header outside the record", {0x84, 3, 0}, Verdict::kOutsideRecordOrZeroLength},
+      {"an invalid package after the time", RecordWithPackages(Concat({time, {99, 0}})),
+       Verdict::kInvalidPackage},
+      {"a package not enabled before the time", RecordWithPackages(Concat({{104}, time})),
+       Verdict::kPackageNotEnabled},
+      {"a time cut by the record's end", RecordWithPackages({100, 24, 3, 4, 10}),
+       Verdict::kOutsideRecordOrZeroLength},
+      {"a trunk cut by the record's end", RecordWithPackages(Concat({time, {105, 'A', 'B'}})),
+       Verdict::kOutsideRecordOrZeroLength},
+      {"a called number cut", RecordWithPackages(Concat({time, {101, 0x1F, 0x12}})),
+       Verdict::kOutsideRecordOrZeroLength},
+      {"a calling number of length 0", RecordWithPackages(Concat({time, {142, 0}})),
+       Verdict::kOutsideRecordOrZeroLength},
+      {"a calling number longer than the record",
+       RecordWithPackages(Concat({time, {142, 60, 0, 0, 0, 0}})),
+       Verdict::kOutsideRecordOrZeroLength},
+      {"third-party digits cut", RecordWithPackages(Concat({time, {146, 0, 0, 0, 0, 0, 9, 1}})),
+       Verdict::kOutsideRecordOrZeroLength},
+      {"a second called number cut", RecordWithPackages(Concat({time, {168, 0, 0, 0, 0x1F}})),
+       Verdict::kOutsideRecordOrZeroLength},
+      {"a skip past the record's end", RecordWithPackages(Concat({time, {191}})), Verdict::kOk},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes bytes = c.record;
+    if (bytes.size() >= 2) bytes[1] = static_cast<uint8_t>(bytes.size());
+    const RecordBuffer record = Delivered(bytes);
+    CallFields fields;
+    int fields_offset = 0;
+    const DecodeOutcome full = DecodeRecord(record, fields_offset, fields);
+    EXPECT_EQ(full.verdict, c.verdict);
+    CallTimes times;
+    int times_offset = 0;
+    const DecodeOutcome timed = DecodeRecord(record, times_offset, times);
+    EXPECT_EQ(timed.verdict, full.verdict);
+    EXPECT_EQ(timed.package, full.package);
+    EXPECT_EQ(times_offset, fields_offset);
+    EXPECT_EQ(times.Text(slot::kDate), fields.Text(slot::kDate));
+    EXPECT_EQ(times.Text(slot::kTime), fields.Text(slot::kTime));
+    EXPECT_EQ(std::to_string(times.duration()),
+              fields.IsEmpty(slot::kDuration) ? "0" : fields.Text(slot::kDuration));
+  }
+}
+
 }  // namespace
 }  // namespace kavu::decode_test

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <random>
 #include <vector>
@@ -36,17 +37,20 @@ TrafficReport OneByOne(const std::vector<TimedRecord>& records,
 }
 
 // As the scan counts the workers' batches: a batch at once where the counter takes it whole,
-// else its calls one by one.
+// else its calls one by one; each batch counted with what the counter knew of its cells a
+// few batches before.
 TrafficReport InBatches(const std::vector<TimedRecord>& records,
                         std::optional<TrafficBucket> bucket, int batch_records) {
   TrafficCounter counter(bucket);
   CallTally tally(batch_records);
+  std::shared_ptr<const KnownCells> known;
   bool counting = true;
-  for (size_t first = 0; counting && first < records.size();
-       first += static_cast<size_t>(batch_records)) {
+  for (size_t first = 0, batch = 0; counting && first < records.size();
+       first += static_cast<size_t>(batch_records), ++batch) {
     const int count = static_cast<int>(
         std::min(records.size() - first, static_cast<size_t>(batch_records)));
-    tally.Count(&records[first], count, bucket);
+    tally.Count(&records[first], count, bucket, known.get());
+    if (batch % 3 == 0) known = counter.Known();
     if (counter.TakesWhole(tally)) {
       counter.AddTally(tally);
       continue;

@@ -1,6 +1,6 @@
 // The window from the keyboard: Tab follows the form's order on each page, Return clicks the
 // focused button (in the output name: Extract), Alt with a button's first letter clicks it,
-// F5 lists the folder again.
+// F5 lists the folder again; a folder that did not change leaves the list where it was.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -93,6 +93,30 @@ TEST(WindowKeys, F5ListsTheFolderAgain) {
   driver.PressKey(driver.Find("File1"), VK_F5);
   EXPECT_EQ(driver.window().files().names(), (std::vector<std::string>{"a.ICAMA", "b.ICAMA"}));
   EXPECT_EQ(driver.window().files().SelectedFileNames(), std::vector<std::string>{"a.ICAMA"});
+}
+
+// A folder whose files did not change is not shown again: after F5 and after a run whose
+// output lies elsewhere, the list keeps its scroll position and its selection.
+TEST(WindowKeys, AnUnchangedFolderKeepsItsScrollPosition) {
+  InputFolder work;
+  const std::string folder = work.MakeFolder("in");
+  std::vector<std::string> names;
+  for (int i = 0; i < 60; ++i) {
+    names.push_back("IA" + std::to_string(100 + i) + ".ICAMA");
+    work.Write("in\\" + names.back(), Calls(1, 1));
+  }
+  WindowDriver driver(folder);
+  driver.SelectFiles({names[40]});
+  HWND list = driver.Find("File1");
+  SendMessageW(list, LB_SETTOPINDEX, 30, 0);
+  driver.PressKey(list, VK_F5);
+  EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 30);
+  driver.SetText("txtOF", work.Path("out.txt"));
+  driver.Click("cmdGO");
+  ASSERT_EQ(driver.boxes().size(), 1u);
+  EXPECT_EQ(driver.boxes()[0].title, "Extraction Completed");
+  EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 30);
+  EXPECT_EQ(driver.window().files().SelectedFileNames(), std::vector<std::string>{names[40]});
 }
 
 }  // namespace

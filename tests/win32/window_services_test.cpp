@@ -2,7 +2,8 @@
 // (a page holding the status line and a progress bar): values set many times in a row reach
 // the control at most once per frame of the display and never repaint its page; the last value
 // always arrives: at the next message pump, before a message box, at the end of a command; a
-// value set a frame after the last push shows at once.
+// value set a frame after the last push shows at once, and a value the control shows already
+// is not painted again.
 #include <windows.h>
 // windows.h first: the common controls' header builds on it.
 #include <commctrl.h>
@@ -150,6 +151,13 @@ class ServicesCase {
   HWND label_, bar_;
 };
 
+// (A sleep may end a little early: the clock says when a frame has passed.)
+void WaitAFrame(std::chrono::steady_clock::duration frame) {
+  for (const auto start = std::chrono::steady_clock::now();
+       std::chrono::steady_clock::now() - start < frame;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 TEST_F(WindowServicesPaint, ValuesSetInARowReachTheControlAtMostOncePerFrame) {
   for (const Changed& changed : kChanged) {
     SCOPED_TRACE(changed.what);
@@ -169,14 +177,15 @@ TEST_F(WindowServicesPaint, ValuesSetInARowReachTheControlAtMostOncePerFrame) {
     EXPECT_EQ(log_.shown[values.control()], values.ValueOf(100));
     EXPECT_EQ(log_.page_paints, 0);  // the page under the control is never repainted
 
-    // (A sleep may end a little early: the clock says when a frame has passed.)
-    for (const auto pumped = std::chrono::steady_clock::now();
-         std::chrono::steady_clock::now() - pumped < frame;)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const int paints = log_.paints[values.control()];
+    WaitAFrame(frame);
     values.Set(7);
     EXPECT_EQ(log_.paints[values.control()], paints + 1);  // a frame later: painted at once
     EXPECT_EQ(log_.shown[values.control()], values.ValueOf(7));
+    WaitAFrame(frame);
+    values.Set(7);
+    services.PumpEvents();
+    EXPECT_EQ(log_.paints[values.control()], paints + 1);  // the value it shows: not again
   }
 }
 

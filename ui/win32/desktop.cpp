@@ -13,24 +13,17 @@ namespace kavu::win32 {
 
 namespace {
 
-// A drive is ready when its root can be listed (a drive without a medium answers
-// ERROR_NOT_READY); the system is told not to ask the user to insert one (SetErrorMode at
+// The drives are listed, not probed: whether a drive can be read is asked when it is chosen
+// (DriveList::CurrentIsAccessible), so that the window does not wait at start on every empty
+// or slow drive. The system is told not to ask the user to insert a medium (SetErrorMode at
 // start).
-bool DriveIsReady(const std::wstring& root) {
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((root + L"*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
-  FindClose(search);
-  return true;
-}
-
 std::vector<Volume> MachineDrives() {
   std::vector<Volume> volumes;
   const DWORD mask = GetLogicalDrives();
   for (int letter = 0; letter < 26; ++letter) {
     if ((mask & (1u << letter)) == 0) continue;
     const std::wstring root = {static_cast<wchar_t>(L'A' + letter), L':', L'\\'};
-    volumes.push_back({Utf8FromWide(root), DriveIsReady(root)});
+    volumes.push_back({Utf8FromWide(root)});
   }
   return volumes;
 }

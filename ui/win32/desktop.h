@@ -14,14 +14,16 @@
 
 namespace kavu::win32 {
 
-// A drive as the drive list shows it: its root ("C:\") and whether it can be read now.
+// A drive as the drive list shows it: its root ("C:\"), and false in ready when the desktop
+// knows already that it cannot be read. Whether its root can be listed is asked only when the
+// drive is chosen.
 struct Volume {
   std::string root;
   bool ready = true;
 };
 
 struct Desktop {
-  // The machine's drives, in drive-letter order.
+  // The machine's drives, in drive-letter order, listed without touching them.
   std::function<std::vector<Volume>()> volumes;
   // The folder the lists show at start.
   std::function<std::string()> start_folder;

@@ -4,7 +4,6 @@
 #include <set>
 
 #include "files/utf8_path.h"
-#include "ui/win32/folder_entries.h"
 
 namespace kavu::win32 {
 
@@ -16,15 +15,22 @@ constexpr wchar_t kUnreadable[] = L"(cannot be read)";
 
 void FileList::SetPath(const std::string& folder) {
   path_ = folder;
-  Fill({});
+  Fill(ListFolder(path_), {});
 }
 
-void FileList::Refresh() { Fill(SelectedFileNames()); }
+// The list is refilled only when the folder's files changed: the window lists the folder
+// again after every run and every time it is activated, and under Wine refilling a list of a
+// thousand names costs thousands of round trips to the server.
+void FileList::Refresh() {
+  const FolderEntries entries = ListFolder(path_);
+  if (entries.readable == readable_ && entries.files == names_) return;
+  Fill(entries, SelectedFileNames());
+}
 
-void FileList::Fill(const std::vector<std::string>& selected) {
+void FileList::Fill(const FolderEntries& entries, const std::vector<std::string>& selected) {
   SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
   SendMessageW(list_, LB_RESETCONTENT, 0, 0);
-  const FolderEntries entries = ListFolder(path_);
+  readable_ = entries.readable;
   names_ = entries.files;
   if (!entries.readable) {
     SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kUnreadable));

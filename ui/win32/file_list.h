@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/win32/folder_entries.h"
+
 namespace kavu::win32 {
 
 class FileList {
@@ -16,7 +18,8 @@ class FileList {
   // Shows the files of folder, none selected.
   void SetPath(const std::string& folder);
   const std::string& path() const { return path_; }
-  // Lists the folder again, keeping the selection of every file still there.
+  // Lists the folder again, keeping the selection of every file still there. A folder whose
+  // files are the ones shown leaves the list as it is (its scroll position too).
   void Refresh();
   // The names (UTF-8) of the selected files, in list order.
   std::vector<std::string> SelectedFileNames() const;
@@ -25,10 +28,11 @@ class FileList {
   const std::vector<std::string>& names() const { return names_; }
 
  private:
-  void Fill(const std::vector<std::string>& selected);
+  void Fill(const FolderEntries& entries, const std::vector<std::string>& selected);
 
   HWND list_;
   std::string path_;
+  bool readable_ = false;
   std::vector<std::string> names_;  // the file of each entry, by index; empty when unreadable
 };
 

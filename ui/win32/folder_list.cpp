@@ -1,7 +1,6 @@
 #include "ui/win32/folder_list.h"
 
 #include "files/utf8_path.h"
-#include "ui/win32/folder_entries.h"
 
 namespace kavu::win32 {
 
@@ -54,11 +53,11 @@ bool FolderList::SetPath(const std::string& folder) {
   const std::string normal = NormalFolder(folder);
   if (normal == path_) return false;
   path_ = normal;
-  Fill();
+  Fill(ListFolder(path_));
   return true;
 }
 
-void FolderList::Fill() {
+void FolderList::Fill(const FolderEntries& entries) {
   SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
   SendMessageW(list_, LB_RESETCONTENT, 0, 0);
   folders_.clear();
@@ -70,7 +69,7 @@ void FolderList::Fill() {
   for (size_t depth = 0; depth < way.size(); ++depth)
     add(Indent(depth) + LastName(way[depth]), Utf8FromWide(way[depth]));
   SendMessageW(list_, LB_SETCURSEL, folders_.size() - 1, 0);
-  const FolderEntries entries = ListFolder(path_);
+  listed_ = {entries.readable, {}, entries.folders};
   if (!entries.readable) add(Indent(way.size()) + kUnreadable, "");
   for (const std::string& sub : entries.folders)
     add(Indent(way.size()) + WideFromUtf8(sub), WithTrailingSeparator(path_) + sub);
@@ -89,14 +88,17 @@ std::string FolderList::CurrentFolder() const {
 
 bool FolderList::Refresh() {
   std::string existing = path_;
-  while (!ListFolder(existing).readable) {
+  FolderEntries entries = ListFolder(existing);
+  while (!entries.readable) {
     const std::string up = NormalFolder(WithTrailingSeparator(existing) + "..");
     if (up == existing) break;
     existing = up;
+    entries = ListFolder(existing);
   }
   if (existing != path_) return SetPath(existing);
+  if (entries.readable == listed_.readable && entries.folders == listed_.folders) return false;
   const LRESULT row = SendMessageW(list_, LB_GETCURSEL, 0, 0);
-  Fill();
+  Fill(entries);
   if (row != LB_ERR && static_cast<size_t>(row) < folders_.size())
     SendMessageW(list_, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
   return false;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/win32/folder_entries.h"
+
 namespace kavu::win32 {
 
 class FolderList {
@@ -23,15 +25,17 @@ class FolderList {
   // The folder of the entry with the focus.
   std::string CurrentFolder() const;
   // Lists the folder again; a folder that has gone gives way to the nearest one still there.
-  // True when that changed the current folder.
+  // True when that changed the current folder. Subfolders that are the ones shown leave the
+  // list as it is.
   bool Refresh();
 
  private:
-  void Fill();
+  void Fill(const FolderEntries& entries);
 
   HWND list_;
   std::string path_;
   std::vector<std::string> folders_;  // the folder of each entry, by index
+  FolderEntries listed_;              // the current folder's subfolders as last shown
 };
 
 // folder made absolute, without a trailing backslash unless it is a drive's root ("C:\").

@@ -301,18 +301,21 @@ POINT FormControls::TabOrigin() const {
 void FormControls::Place(int dpi) {
   dpi_ = dpi;
   MakeFonts(dpi);
+  // Before the window is first shown nothing is painted yet: the controls take their boxes
+  // and fonts without repainting (under Wine each repaint asked is a round trip to the server).
+  const BOOL repaint = IsWindowVisible(window_);
   const auto table = form::FrmKavuForm();
   const Control* tab_control = form::FindControl(table, form::kTabControlName);
   const form::Box tab_box = tab_control->box;
   MoveWindow(tabs_, Pixels(tab_box.left, dpi), Pixels(tab_box.top, dpi),
              Pixels(tab_box.right(), dpi) - Pixels(tab_box.left, dpi),
-             Pixels(tab_box.bottom(), dpi) - Pixels(tab_box.top, dpi), TRUE);
-  SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+             Pixels(tab_box.bottom(), dpi) - Pixels(tab_box.top, dpi), repaint);
+  SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), repaint);
   const RECT page_box = PageBox();
   const POINT origin = TabOrigin();
   for (HWND page : pages_)
     MoveWindow(page, page_box.left, page_box.top, page_box.right - page_box.left,
-               page_box.bottom - page_box.top, TRUE);
+               page_box.bottom - page_box.top, repaint);
   for (const auto& [control, spec] : by_window_) {
     if (spec->kind == Kind::kTabControl || spec->kind == Kind::kTabPage) continue;
     const form::Box box = form::BoxOnPage(table, *spec);
@@ -321,15 +324,15 @@ void FormControls::Place(int dpi) {
     const int width = Pixels(box.right(), dpi) - Pixels(box.left, dpi);
     int height = Pixels(box.bottom(), dpi) - Pixels(box.top, dpi);
     if (spec->kind == Kind::kDriveList) height *= kDropDownRows;
-    MoveWindow(control, left, top, width, height, TRUE);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(*spec)), TRUE);
+    MoveWindow(control, left, top, width, height, repaint);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(*spec)), repaint);
     if (spec->kind == Kind::kPicture) {
       if (picture_) DeleteObject(picture_);
       picture_ = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr),
                                                  MAKEINTRESOURCEW(kPictureResource), IMAGE_BITMAP,
                                                  width, height, LR_CREATEDIBSECTION));
       SendMessageW(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
-      MoveWindow(control, left, top, width, height, TRUE);
+      MoveWindow(control, left, top, width, height, repaint);
     }
   }
 }

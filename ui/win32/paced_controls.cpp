@@ -20,23 +20,21 @@ void SetBarPosition(HWND bar, int value) {
   SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(value), 0);
 }
 
-// Applies change (it sets control's new value) and paints the control once. Some controls
-// paint themselves as they change (a static control its new text, a progress bar each new
-// position); with redrawing off they only take the new value.
-template <typename Change>
-void ChangeAndPaint(HWND control, Change change) {
-  SendMessageW(control, WM_SETREDRAW, FALSE, 0);
-  change();
-  SendMessageW(control, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(control, nullptr, TRUE);
-  UpdateWindow(control);
+// Sets the bar's new value and paints the bar once. A progress bar paints each new position
+// as it takes it; with redrawing off it only takes the values.
+void PaintBarAt(HWND bar, int value) {
+  SendMessageW(bar, WM_SETREDRAW, FALSE, 0);
+  SetBarPosition(bar, value);
+  SendMessageW(bar, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(bar, nullptr, TRUE);
+  UpdateWindow(bar);
 }
 
 }  // namespace
 
 PacedControls::PacedControls(HWND extraction_bar, HWND analysis_bar, StatusLine* status,
                              Clock::duration frame)
-    : bars_{PendingBar{extraction_bar, {}}, PendingBar{analysis_bar, {}}},
+    : bars_{PendingBar{extraction_bar, {}, {}}, PendingBar{analysis_bar, {}, {}}},
       status_(status),
       frame_(frame) {}
 
@@ -50,18 +48,27 @@ void PacedControls::SetStatus(std::string_view text) {
   FlushWhenDue();
 }
 
+// A value the control shows already is not pushed again. The status line's label paints its
+// new text once: at once where the system's static control does so as it takes the text, else
+// through UpdateWindow (which then finds nothing left to paint where it did).
 void PacedControls::Flush() {
   bool pushed = false;
   for (PendingBar& bar : bars_) {
     if (!bar.value) continue;
-    ChangeAndPaint(bar.control, [&] { SetBarPosition(bar.control, *bar.value); });
+    if (bar.value != bar.shown) {
+      PaintBarAt(bar.control, *bar.value);
+      bar.shown = bar.value;
+      pushed = true;
+    }
     bar.value.reset();
-    pushed = true;
   }
   if (status_text_) {
-    ChangeAndPaint(status_->label(), [&] { status_->SetFullText(*status_text_); });
+    if (*status_text_ != status_->full_text()) {
+      status_->SetFullText(*status_text_);
+      UpdateWindow(status_->label());
+      pushed = true;
+    }
     status_text_.reset();
-    pushed = true;
   }
   if (pushed) last_push_ = Clock::now();
 }

@@ -35,7 +35,8 @@ class PacedControls {
  private:
   struct PendingBar {
     HWND control = nullptr;
-    std::optional<int> value;
+    std::optional<int> value;  // to be pushed
+    std::optional<int> shown;  // pushed last
   };
 
   PendingBar& Bar(ProgressBar bar);

@@ -4,6 +4,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <chrono>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "ui/chart/traffic_texts.h"
 #include "ui/form/form_lookup.h"
 #include "ui/form/frm_kavu_form.h"
+#include "ui/win32/display_frame.h"
 #include "ui/win32/png_writer.h"
 
 namespace kavu::win32 {
@@ -145,13 +147,14 @@ void TrafficPage::CreateControls() {
 void TrafficPage::Place(const RECT& page_box, POINT tab_origin) {
   tab_origin_ = tab_origin;
   MoveWindow(hwnd_, page_box.left, page_box.top, page_box.right - page_box.left,
-             page_box.bottom - page_box.top, TRUE);
+             page_box.bottom - page_box.top, IsWindowVisible(hwnd_));
   LayOut();
 }
 
 // Each control at its box of the form (twips from the tab control's corner) at the parent's
-// DPI.
+// DPI; repainted only where the page shows.
 void TrafficPage::LayOut() {
+  const BOOL repaint = IsWindowVisible(hwnd_);
   const int dpi = static_cast<int>(GetDpiForWindow(GetParent(hwnd_)));
   RECT page{};
   GetWindowRect(hwnd_, &page);
@@ -160,7 +163,7 @@ void TrafficPage::LayOut() {
   for (const auto& [control, box] : boxes_) {
     const int left = form::TwipsToPixels(box.left, dpi), top = form::TwipsToPixels(box.top, dpi);
     MoveWindow(control, dx + left, dy + top, form::TwipsToPixels(box.right(), dpi) - left,
-               form::TwipsToPixels(box.bottom(), dpi) - top, TRUE);
+               form::TwipsToPixels(box.bottom(), dpi) - top, repaint);
   }
 }
 
@@ -171,9 +174,10 @@ void TrafficPage::SetFont(HFONT font) {
   GetObjectW(font, sizeof look, &look);
   look.lfWeight = FW_BOLD;
   bold_font_ = CreateFontIndirectW(&look);
+  const BOOL repaint = IsWindowVisible(hwnd_);
   for (HWND control : {lbl_file_, cmd_draw_, cmd_save_, chart_->hwnd(), lst_gaps_, lbl_summary_})
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  SendMessageW(lbl_gaps_, WM_SETFONT, reinterpret_cast<WPARAM>(bold_font_), TRUE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), repaint);
+  SendMessageW(lbl_gaps_, WM_SETFONT, reinterpret_cast<WPARAM>(bold_font_), repaint);
   // The entries' heights follow the font.
   std::vector<std::string> entries;
   const int count = static_cast<int>(SendMessageW(lst_gaps_, LB_GETCOUNT, 0, 0));
@@ -219,8 +223,15 @@ void TrafficPage::Draw() {
   SetSummary("Reading the file ...");
   UpdateWindow(hwnd_);
   const std::shared_ptr<bool> alive = alive_;
-  const auto progress = [this, alive](int64_t position, int64_t size) {
+  // The bar takes a new position and the messages are let through at most once per frame of
+  // the display: the scan reports many more steps than the display can show.
+  const auto frame = DisplayFrame(hwnd_);
+  auto last_shown = std::chrono::steady_clock::time_point{};
+  const auto progress = [this, alive, frame, &last_shown](int64_t position, int64_t size) {
     if (!*alive) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_shown < frame) return;
+    last_shown = now;
     if (size > 0)
       SendMessageW(pbr_traffic_, PBM_SETPOS,
                    static_cast<WPARAM>(kProgressMax * std::min(position - 1, size) / size), 0);

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "interaction/interaction_services.h"
+#include "ui/win32/display_frame.h"
 #include "ui/win32/paced_controls.h"
 #include "ui/win32/status_line.h"
 
@@ -25,9 +26,6 @@ struct ServiceControls {
   StatusLine* status = nullptr;                  // lblCurFile
   std::array<HWND, kReportCellCount> report{};   // lblRpt(0..9)
 };
-
-// One frame of the display the window is on (its refresh rate; 60 Hz when it does not say).
-std::chrono::steady_clock::duration DisplayFrame(HWND window);
 
 class WindowServices : public InteractionServices {
  public:
