@@ -373,7 +373,7 @@ void ColumnarCallOutput::AppendBatchCodes(size_t i, const CallColumn& from, size
   const TextDictionary& dictionary = pending_.batch->dictionary(i);
   std::vector<int32_t>& codes = BatchCodesOf(*pending_.batch).codes[i];
   codes.resize(static_cast<size_t>(dictionary.size()), kNotMet);
-  LargeVector<int32_t>& to = part_.columns[i].codes;
+  std::vector<int32_t>& to = part_.columns[i].codes;
   for (size_t k = first; k < first + calls; ++k) {
     const int32_t batch_code = from.codes[k];
     if (batch_code < 0) {

@@ -16,10 +16,11 @@ namespace kavu {
 namespace {
 
 // A numpy array of dtype that takes over the vector's memory.
-template <typename T>
-py::array ArrayOf(LargeVector<T>&& values, const py::dtype& dtype) {
-  auto* owner = new LargeVector<T>(std::move(values));
-  py::capsule free(owner, [](void* p) { delete static_cast<LargeVector<T>*>(p); });
+template <typename T, typename Allocator>
+py::array ArrayOf(std::vector<T, Allocator>&& values, const py::dtype& dtype) {
+  using Vector = std::vector<T, Allocator>;
+  auto* owner = new Vector(std::move(values));
+  py::capsule free(owner, [](void* p) { delete static_cast<Vector*>(p); });
   return py::array(dtype, {static_cast<py::ssize_t>(owner->size())}, {sizeof(T)}, owner->data(),
                    free);
 }

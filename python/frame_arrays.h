@@ -83,8 +83,8 @@ class FrameArrays {
   struct Column {
     FieldSlot slot;
     FrameKind kind;
-    LargeVector<int64_t> numbers;  // kNumber: of the block's last part
-    LargeVector<uint8_t> empty;
+    std::vector<int64_t> numbers;  // kNumber: of the block's last part
+    std::vector<uint8_t> empty;
     ObjectRefs objects;            // kTexts: each call's str, or None
     ObjectRefs texts;              // kTexts of a code column, kCategories: by code, its str
     // kTexts of a code column: the references its cells hold and are not counted yet (they
@@ -104,7 +104,7 @@ class FrameArrays {
 
   std::vector<Column> columns_;
   BlockMoments moments_;
-  LargeVector<int32_t> file_codes_;  // of the block's last part
+  std::vector<int32_t> file_codes_;  // of the block's last part
   std::vector<std::string> files_;
   int64_t calls_ = 0;
   bool started_ = false;
