@@ -97,7 +97,7 @@ int32_t GroupCodeOf(TextDictionary& dictionary, std::vector<int32_t>& group_code
     for (int32_t i = 0; i < groups.group_size; ++i) {
       member[groups.prefix] = static_cast<char>('0' + i / 10);
       member[groups.prefix + 1] = static_cast<char>('0' + i % 10);
-      dictionary.CodeOf(member);  // new: a text of this shape only comes here
+      dictionary.AddUnlisted(member);  // found by its group alone, never by its text
     }
   }
   return first + index % groups.group_size;
@@ -146,7 +146,6 @@ bool ColumnarCallOutput::Open(const std::string&) {
 
 void ColumnarCallOutput::StartBlock() {
   block_calls_so_far_ = 0;
-  part_limit_ = 0;  // StartPart makes it the first part's
   block_files_ = 0;
   file_listed_ = false;
   block_columns_.clear();
@@ -177,10 +176,8 @@ void ColumnarCallOutput::StartPart() {
   part_.selected = selected_columns_;
   part_.date_column = date_column_;
   part_.time_column = time_column_;
-  part_limit_ = part_limit_ == 0 ? std::min(part_calls_, kFirstPartCalls)
-                                 : std::min(part_calls_, 2 * part_limit_);
   const auto room =
-      static_cast<size_t>(std::min(part_limit_, block_calls_ - block_calls_so_far_));
+      static_cast<size_t>(std::min(part_calls_, block_calls_ - block_calls_so_far_));
   for (size_t i = 0; i < column_slots_.size(); ++i) {
     CallColumn& column = part_.columns.emplace_back(ColumnOf(column_slots_[i]));
     column.first_code = block_columns_[i].dictionary.size();
@@ -303,7 +300,7 @@ void ColumnarCallOutput::EndBatchCalls() { TakeBatchCalls(); }
 void ColumnarCallOutput::TakeBatchCalls() {
   while (pending_.count > 0) {
     const auto calls = static_cast<size_t>(std::min<int64_t>(
-        {static_cast<int64_t>(pending_.count), part_limit_ - part_.calls,
+        {static_cast<int64_t>(pending_.count), part_calls_ - part_.calls,
          block_calls_ - block_calls_so_far_}));
     for (size_t i = 0; i < part_.columns.size(); ++i)
       AppendBatchCalls(i, pending_.batch->columns()[i], pending_.first, calls);
@@ -376,7 +373,7 @@ void ColumnarCallOutput::AppendBatchCodes(size_t i, const CallColumn& from, size
   const TextDictionary& dictionary = pending_.batch->dictionary(i);
   std::vector<int32_t>& codes = BatchCodesOf(*pending_.batch).codes[i];
   codes.resize(static_cast<size_t>(dictionary.size()), kNotMet);
-  LargeVector<int32_t>& to = part_.columns[i].codes;
+  std::vector<int32_t>& to = part_.columns[i].codes;
   for (size_t k = first; k < first + calls; ++k) {
     const int32_t batch_code = from.codes[k];
     if (batch_code < 0) {
@@ -400,7 +397,7 @@ void ColumnarCallOutput::EndCalls(int64_t calls) {
   block_calls_so_far_ += calls;
   if (block_calls_so_far_ == block_calls_)
     HandOverPart(true);
-  else if (part_.calls == part_limit_)
+  else if (part_.calls == part_calls_)
     HandOverPart(false);
 }
 

@@ -29,7 +29,6 @@
 #include "outputs/batch_calls.h"
 #include "outputs/call_output.h"
 #include "outputs/field_columns.h"
-#include "outputs/large_buffer.h"
 #include "outputs/text_dictionary.h"
 
 namespace kavu {
@@ -68,12 +67,12 @@ struct CallColumn {
   ColumnForm form;
   // kNumbers: the value of each call (0 where empty), and 1 where the call has none. Of a
   // part, the block's last part alone holds them: those of all its calls.
-  LargeVector<int64_t> numbers;
-  LargeVector<uint8_t> empty;
+  std::vector<int64_t> numbers;
+  std::vector<uint8_t> empty;
   // kTexts: every call's text (empty: none). kCodes: the block's texts that are new in this
   // part, whose codes are first_code, first_code + 1, ...
   TextRun texts;
-  LargeVector<int32_t> codes;  // kCodes: the code of each call's text, or -1
+  std::vector<int32_t> codes;  // kCodes: the code of each call's text, or -1
   int32_t first_code = 0;
 };
 
@@ -120,7 +119,7 @@ struct CallPart {
   int time_column = 0;
   // Each call's input file: its index in the block's files; the block's last part alone holds
   // them, those of all its calls.
-  LargeVector<int32_t> file_codes;
+  std::vector<int32_t> file_codes;
   std::vector<std::string> files;   // the block's input files that are new in this part, in
   int32_t first_file = 0;           // run order; the index of the first of them
   int64_t calls = 0;
@@ -132,11 +131,8 @@ class ColumnarCallOutput : public CallOutput {
  public:
   using Receiver = std::function<void(CallPart&&)>;
 
-  // Calls a part holds at most, by default. A block's first part holds at most
-  // kFirstPartCalls, and each part after it twice as many as the one before, up to the most:
-  // the front end starts on the block's calls soon after the run does.
+  // Calls a part holds at most, by default.
   static constexpr int64_t kPartCalls = int64_t{1} << 16;
-  static constexpr int64_t kFirstPartCalls = int64_t{1} << 12;
 
   // Hands each block of at most block_calls calls (at least 1) to receive, in parts of at
   // most part_calls (at least 1).
@@ -190,7 +186,6 @@ class ColumnarCallOutput : public CallOutput {
 
   const int64_t block_calls_;
   const int64_t part_calls_;
-  int64_t part_limit_ = 0;  // the calls the part being filled holds at most
   const Receiver receive_;
   // The slots of the columns (the selected ones, then the date and time where they are not),
   // how many of them are selected, and which are the date's and the time's.
@@ -200,7 +195,7 @@ class ColumnarCallOutput : public CallOutput {
   int time_column_ = 0;
   CallPart part_;
   std::vector<BlockColumn> block_columns_;  // by column of part_
-  LargeVector<int32_t> block_file_codes_;
+  std::vector<int32_t> block_file_codes_;
   int64_t block_room_ = 0;  // calls the block's numbers have room for
   int64_t block_calls_so_far_ = 0;
   int32_t block_files_ = 0;   // input files the block has listed

@@ -1,10 +1,11 @@
-// LargeBufferAllocator: the allocator of the long arrays of a block of calls (a column's
-// numbers and codes, a data frame's arrays). An array of many megabytes is mapped on its own,
-// aligned, and asked to be backed by huge pages where the system has them (Linux with
-// transparent huge pages "madvise"), so that filling it takes one page fault per 2 MiB rather
-// than per 4 KiB: a block of a million calls faults its columns fresh, and those faults cost
-// more than the writes. A smaller array, and any array on a system without them, comes from
-// operator new as with std::allocator.
+// LargeBufferAllocator: the allocator of long arrays that are filled once, fresh, and handed
+// on (the cells, codes and moments of a data frame of a million calls). An array of many
+// megabytes is mapped on its own, aligned, and asked to be backed by huge pages where the
+// system has them (Linux with transparent huge pages "madvise"), so that filling it takes one
+// page fault per 2 MiB rather than per 4 KiB: those faults cost more than the writes. A
+// smaller array, and any array on a system without them, comes from operator new as with
+// std::allocator. Not for arrays that operator new can give memory of arrays freed before
+// (the run's own columns): a mapping is always fresh, and zeroing it costs more than reusing.
 #pragma once
 
 #include <cstddef>

@@ -8,7 +8,7 @@
 // block of rows at a time, by one statement that reads the block as a table; full blocks are
 // inserted by a thread of its own (SqliteInsertThread) while the run decodes and builds the
 // next block. The outcome of a block becomes known to the run at points fixed by the calls
-// alone: when the block two after it is handed over, at AwaitWrites and at the end of the
+// alone: when the block three after it is handed over, at AwaitWrites and at the end of the
 // file, so where a failed insert ends the run never depends on how fast it went. A number field
 // is stored as an integer, every other field as text in UTF-8 (the file's bytes taken as
 // Latin-1), an empty field as NULL. There is no standard output for a database.
@@ -32,7 +32,7 @@ namespace kavu {
 class SqliteCallOutput : public CallOutput {
  public:
   // Rows handed to the inserting thread at a time (when their texts are of a common length).
-  static constexpr size_t kRowsPerBlock = 512;
+  static constexpr size_t kRowsPerBlock = 1024;
 
   explicit SqliteCallOutput(const SelectedFields& selected);
   ~SqliteCallOutput() override { Close(); }

@@ -1,7 +1,9 @@
 // SqliteDatabase and SqliteStatement: one connection to an SQLite database file, and a
 // prepared statement that runs again and again with values bound to its parameters. This is
-// all the sqlite output asks of the library. Statement texts are the program's own (fixed
-// words and the field table's keys); a value read from an input file is only ever bound.
+// all the sqlite output asks of the library, but for its table of pending rows
+// (outputs/sqlite_rows_table.h), which takes the library's handles. Statement texts are the
+// program's own (fixed words and the field table's keys); a value read from an input file is
+// only ever bound, or read from the table of pending rows.
 #pragma once
 
 #include <cstdint>

@@ -17,12 +17,15 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace kavu {
 
 class SqliteInsertThread {
  public:
-  static constexpr int kMaxPending = 2;
+  // Enough for the inserts to go on through the few milliseconds in which a busy machine
+  // leaves the owner's thread unscheduled, and the other way round.
+  static constexpr int kMaxPending = 3;
   // Inserts the owner's block number `block`; false when it failed.
   using InsertBlock = std::function<bool(size_t block)>;
 

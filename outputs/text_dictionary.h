@@ -42,12 +42,23 @@ class TextDictionary {
     return code;
   }
 
+  // Adds text with the next code without entering it in the table: for a caller that finds
+  // every text of its shape by its own numbers, and never by CodeOf(text). REQUIRES: text is
+  // not in it, and is never looked for by CodeOf(text).
+  int32_t AddUnlisted(std::string_view text) {
+    const int32_t code = size();
+    bytes_.append(text);
+    starts_.push_back(bytes_.size());
+    return code;
+  }
+
   int32_t size() const { return static_cast<int32_t>(starts_.size() - 1); }
   // Forgets every text; keeps the memory of its table.
   void Clear() {
     bytes_.clear();
     starts_.assign(1, 0);
     std::fill(slots_.begin(), slots_.end(), Slot{});
+    listed_ = 0;
     shortcuts_.clear();
   }
   // REQUIRES: 0 <= code < size().
@@ -118,7 +129,8 @@ class TextDictionary {
     bytes_.append(text);
     starts_.push_back(bytes_.size());
     slots_[i] = {key, code};
-    if (2 * static_cast<size_t>(size()) > slots_.size()) Grow();
+    ++listed_;
+    if (2 * listed_ > slots_.size()) Grow();
     return code;
   }
 
@@ -138,6 +150,7 @@ class TextDictionary {
   std::vector<size_t> starts_;      // by code: where its text starts in bytes_; then the end
   std::vector<Slot> slots_;         // open addressing
   std::vector<int32_t> shortcuts_;  // by a caller's index: a code, or kNoCode
+  size_t listed_ = 0;               // texts in the table (all but those AddUnlisted added)
 };
 
 }  // namespace kavu

@@ -2,6 +2,9 @@
 
 
 #include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <span>
 #include <utility>
 
@@ -13,10 +16,11 @@ namespace kavu {
 namespace {
 
 // A numpy array of dtype that takes over the vector's memory.
-template <typename T>
-py::array ArrayOf(LargeVector<T>&& values, const py::dtype& dtype) {
-  auto* owner = new LargeVector<T>(std::move(values));
-  py::capsule free(owner, [](void* p) { delete static_cast<LargeVector<T>*>(p); });
+template <typename T, typename Allocator>
+py::array ArrayOf(std::vector<T, Allocator>&& values, const py::dtype& dtype) {
+  using Vector = std::vector<T, Allocator>;
+  auto* owner = new Vector(std::move(values));
+  py::capsule free(owner, [](void* p) { delete static_cast<Vector*>(p); });
   return py::array(dtype, {static_cast<py::ssize_t>(owner->size())}, {sizeof(T)}, owner->data(),
                    free);
 }
@@ -127,43 +131,60 @@ py::list ObjectRefs::TakeList() {
 void FrameArrays::StartFrame(const CallPart& part) {
   for (int i = 0; i < part.selected; ++i) {
     const FieldSlot s = part.columns[static_cast<size_t>(i)].slot;
-    columns_.push_back({s, FrameKindOf(s), {}, {}, {}, {}, {}, {}});
+    columns_.push_back({s, FrameKindOf(s), {}, {}, {}, {}, {}, 0, {}});
   }
   started_ = true;
 }
 
-// A column of texts: a str a call; a code column: a str a text, which its calls share.
-// REQUIRES: room for the part's calls in to.objects.
-void FrameArrays::AddObjects(const CallColumn& from, Column& to) {
+// A column of texts: a str a call, made as it comes. REQUIRES: the GIL; room for the part's
+// calls in to.objects.
+void FrameArrays::AddTexts(const CallColumn& from, Column& to) {
   LargeVector<PyObject*>& objects = to.objects.refs();
-  if (from.form == ColumnForm::kTexts) {
-    size_t begin = 0;
-    for (const size_t end : from.texts.ends) {
-      PyObject* text = Py_None;
-      if (end == begin)
-        Py_INCREF(Py_None);
-      else
-        text = AsciiStrOf({from.texts.bytes.data() + begin, end - begin});
-      objects.push_back(text);  // held at once: a str that cannot be made drops those before
-      begin = end;
-    }
-    return;
+  size_t begin = 0;
+  for (const size_t end : from.texts.ends) {
+    PyObject* text = Py_None;
+    if (end == begin)
+      Py_INCREF(Py_None);
+    else
+      text = AsciiStrOf({from.texts.bytes.data() + begin, end - begin});
+    objects.push_back(text);  // held at once: a str that cannot be made drops those before
+    begin = end;
   }
-  int64_t nones = 0;
-  for (size_t i = 0; i < from.texts.size(); ++i) to.texts.Hold(AsciiStrOf(from.texts[i]));
-  to.uses.resize(to.texts.size());
+}
+
+// A code column of texts: each call's cell is the str of its code, made before (NewCodeTexts),
+// whose references are counted in to.uses and added with the GIL at the frame's end
+// (AddCodeReferences).
+// Touches no Python object: runs without the GIL. REQUIRES: room for the part's calls in
+// to.objects.
+void FrameArrays::FillCodeCells(const CallColumn& from, Column& to) {
+  LargeVector<PyObject*>& objects = to.objects.refs();
   const std::span<PyObject* const> texts = to.texts.refs();
   for (const int32_t code : from.codes) {
     if (code < 0) {
       objects.push_back(Py_None);
-      ++nones;
+      ++to.nones;
     } else {
       objects.push_back(texts[static_cast<size_t>(code)]);
       ++to.uses[static_cast<size_t>(code)];
     }
   }
-  AddReferences(texts, to.uses);
-  AddNoneReferences(nones);
+}
+
+// The str of the texts that are new in the part, of a code column. REQUIRES: the GIL.
+void FrameArrays::NewCodeTexts(const CallColumn& from, Column& to) {
+  for (size_t i = 0; i < from.texts.size(); ++i) to.texts.Hold(AsciiStrOf(from.texts[i]));
+  to.uses.resize(to.texts.size());
+}
+
+// The references that FillCodeCells counted. REQUIRES: the GIL.
+void FrameArrays::AddCodeReferences(Column& to) {
+  AddReferences(to.texts.refs(), to.uses);
+  AddNoneReferences(std::exchange(to.nones, 0));
+}
+
+bool FrameArrays::IsCodeTexts(const CallColumn& from, const Column& to) {
+  return to.kind == FrameKind::kTexts && from.form == ColumnForm::kCodes;
 }
 
 void FrameArrays::Add(CallPart&& part) {
@@ -177,7 +198,6 @@ void FrameArrays::Add(CallPart&& part) {
                           : calls;
   {
     py::gil_scoped_release released;
-    moments_.Add(part);
     for (size_t i = 0; i < columns_.size(); ++i) {
       CallColumn& from = part.columns[i];
       Column& to = columns_[i];
@@ -185,8 +205,7 @@ void FrameArrays::Add(CallPart&& part) {
         to.numbers = std::move(from.numbers);
         to.empty = std::move(from.empty);
       } else if (to.kind == FrameKind::kCategories) {
-        MakeRoomFor(to.codes, room);
-        to.codes.insert(to.codes.end(), from.codes.begin(), from.codes.end());
+        MakeRoomFor(to.codes, room);  // filled below
       } else if (to.kind == FrameKind::kTexts) {
         MakeRoomFor(to.objects.refs(), room);
       }
@@ -197,16 +216,60 @@ void FrameArrays::Add(CallPart&& part) {
   for (size_t i = 0; i < columns_.size(); ++i) {
     const CallColumn& from = part.columns[i];
     Column& to = columns_[i];
-    if (to.kind == FrameKind::kTexts) {
-      AddObjects(from, to);
+    if (IsCodeTexts(from, to)) {
+      NewCodeTexts(from, to);
     } else if (to.kind == FrameKind::kCategories) {
       for (size_t t = 0; t < from.texts.size(); ++t) to.texts.Hold(Latin1StrOf(from.texts[t]));
     }
   }
+  // The moments, the codes of the categories and the cells of the code columns need no
+  // Python object: a thread of their own fills them while this one makes the str of the
+  // columns of texts, which only it can. What it fails with (no memory for the moments) is
+  // raised here once it is done.
+  std::exception_ptr fill_failure;
+  auto fill = [this, &part, &fill_failure] {
+    try {
+      moments_.Add(part);
+    } catch (...) {
+      fill_failure = std::current_exception();
+    }
+    for (size_t i = 0; i < columns_.size(); ++i) {
+      const CallColumn& from = part.columns[i];
+      Column& to = columns_[i];
+      if (IsCodeTexts(from, to))
+        FillCodeCells(from, to);
+      else if (to.kind == FrameKind::kCategories)  // into the room made above
+        to.codes.insert(to.codes.end(), from.codes.begin(), from.codes.end());
+    }
+  };
+  std::thread filler;
+  try {
+    filler = std::thread(fill);
+  } catch (const std::system_error&) {
+    fill();  // no thread to be had: this one fills them first
+  }
+  std::exception_ptr failure;
+  try {
+    for (size_t i = 0; i < columns_.size(); ++i)
+      if (columns_[i].kind == FrameKind::kTexts && !IsCodeTexts(part.columns[i], columns_[i]))
+        AddTexts(part.columns[i], columns_[i]);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // Joined with the GIL held: the filler needs none, and is about done by now, while giving
+  // the GIL up could wait a switch interval to have it back.
+  if (filler.joinable()) filler.join();
+  if (!failure) failure = fill_failure;
+  if (failure) std::rethrow_exception(failure);  // the cells filled are counted all the same
   calls_ += part.calls;
 }
 
+FrameArrays::~FrameArrays() {
+  for (Column& column : columns_) AddCodeReferences(column);  // before the cells are dropped
+}
+
 py::dict FrameArrays::Take() {
+  for (Column& column : columns_) AddCodeReferences(column);
   py::dict arrays;
   arrays["calls"] = calls_;
   py::list columns;

@@ -1,8 +1,9 @@
 // FrameArrays: the parts of one block of calls, put together as they come into the arrays of
 // one data frame for the Python package, which makes the frame. No Python object is made per
-// number: the number columns are the block's vectors as its last part brings them, the
-// moments are worked out with the GIL released; a telephone number (a column of texts) becomes a str per call, a text of a code column
-// a str once per distinct text of the block, which its calls share.
+// number: the number columns are the block's vectors as its last part brings them. A
+// telephone number (a column of texts) becomes a str per call, made by the thread that holds
+// the GIL; a text of a code column a str once per distinct text of the block, which its calls
+// share: their cells, and the moments, are filled meanwhile on a thread of their own.
 //   number field        ("number", values int64, missing bool)
 //   other digit texts   ("texts", an object array of str, None where empty)
 //   the trunk groups    ("categories", codes int32 with -1 where empty, list of the distinct
@@ -64,6 +65,12 @@ class ObjectRefs {
 
 class FrameArrays {
  public:
+  FrameArrays() = default;
+  FrameArrays(FrameArrays&&) = default;  // leaves no column behind
+  FrameArrays& operator=(FrameArrays&&) = delete;
+  // REQUIRES: the GIL.
+  ~FrameArrays();
+
   // Adds the calls of a part of the block. REQUIRES: the GIL (released while the work needs
   // no Python object); the parts of one block, in order.
   void Add(CallPart&& part);
@@ -76,20 +83,28 @@ class FrameArrays {
   struct Column {
     FieldSlot slot;
     FrameKind kind;
-    LargeVector<int64_t> numbers;  // kNumber: of the block's last part
-    LargeVector<uint8_t> empty;
+    std::vector<int64_t> numbers;  // kNumber: of the block's last part
+    std::vector<uint8_t> empty;
     ObjectRefs objects;            // kTexts: each call's str, or None
     ObjectRefs texts;              // kTexts of a code column, kCategories: by code, its str
-    std::vector<int64_t> uses;     // kTexts of a code column: by code, calls of the part
+    // kTexts of a code column: the references its cells hold and are not counted yet (they
+    // are added once a frame, not once a part: a column of many texts, the times of a day,
+    // would touch each of them again at every part): by code, and of None.
+    std::vector<int64_t> uses;
+    int64_t nones = 0;
     LargeVector<int32_t> codes;    // kCategories
   };
 
   void StartFrame(const CallPart& part);
-  void AddObjects(const CallColumn& from, Column& to);
+  static bool IsCodeTexts(const CallColumn& from, const Column& to);
+  static void AddTexts(const CallColumn& from, Column& to);
+  static void NewCodeTexts(const CallColumn& from, Column& to);
+  static void FillCodeCells(const CallColumn& from, Column& to);
+  static void AddCodeReferences(Column& to);
 
   std::vector<Column> columns_;
   BlockMoments moments_;
-  LargeVector<int32_t> file_codes_;  // of the block's last part
+  std::vector<int32_t> file_codes_;  // of the block's last part
   std::vector<std::string> files_;
   int64_t calls_ = 0;
   bool started_ = false;

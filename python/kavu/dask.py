@@ -72,7 +72,8 @@ def _decode_threads(host_threads):
         worker = get_worker()
     except (ImportError, ValueError):
         return 0
-    sharing = host_threads.get(urlsplit(worker.address).hostname) or worker.state.nthreads
+    own = getattr(getattr(worker, "state", worker), "nthreads", 1)  # .state since 2022.11
+    sharing = host_threads.get(urlsplit(worker.address).hostname) or own
     return max(1, _cores() // max(1, sharing))
 
 

@@ -235,5 +235,25 @@ TEST(TextDictionary, GivesEachDistinctTextOneCodeInTheOrderTheyCame) {
   EXPECT_EQ(dictionary.Text(0), distinct[3]);
 }
 
+// Texts added unlisted take the next codes among the listed ones, and keep them; the listed
+// texts around them are found by their text as before, however many unlisted ones came.
+TEST(TextDictionary, NumbersUnlistedTextsAmongTheListedOnes) {
+  TextDictionary dictionary;
+  std::vector<std::pair<std::string, int32_t>> listed;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string text = "t" + std::to_string(i);
+    if (i % 3 == 0) {
+      listed.emplace_back(text, dictionary.CodeOf(text));
+      ASSERT_EQ(listed.back().second, i);
+    } else {
+      ASSERT_EQ(dictionary.AddUnlisted(text), i);
+    }
+  }
+  EXPECT_EQ(dictionary.size(), 3000);
+  for (int i = 0; i < 3000; ++i) EXPECT_EQ(dictionary.Text(i), "t" + std::to_string(i));
+  for (const auto& [text, code] : listed) EXPECT_EQ(dictionary.CodeOf(text), code);
+  EXPECT_EQ(dictionary.CodeOf("new"), 3000);
+}
+
 }  // namespace
 }  // namespace kavu

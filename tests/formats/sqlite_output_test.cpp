@@ -78,6 +78,12 @@ TEST_F(SqliteOutput, ARunReplacesItsTablesAndKeepsTheOthers) {
                                     {"14:05:01", program_.dir.path("A")}}));
   EXPECT_EQ(Rows("SELECT count(*) FROM files"), (std::vector<SqliteRow>{{"1"}}));
   EXPECT_EQ(Rows("SELECT * FROM notes"), (std::vector<SqliteRow>{{"mine"}}));
+  EXPECT_EQ(Rows("SELECT type, name FROM sqlite_master ORDER BY name"),
+            (std::vector<SqliteRow>{{"table", "calls"},
+                                    {"index", "calls_date_time"},
+                                    {"table", "files"},
+                                    {"table", "notes"}}))
+      << "the table the rows are inserted from is the connection's, never the file's";
 }
 
 TEST_F(SqliteOutput, AFileThatIsNoDatabaseIsRefusedAndLeftAlone) {

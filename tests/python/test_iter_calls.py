@@ -1,6 +1,7 @@
 """iter_calls: chunks of at most chunk_rows calls that together are read_calls; an iterator given
 up, or Ctrl-C, stops the run and leaves no thread behind; the GIL is free while it decodes."""
 
+import gc
 import os
 import signal
 import threading
@@ -52,26 +53,34 @@ def test_an_iterator_given_up_stops_its_run(files):
     assert thread_count() == before
 
 
-def interrupt_once_a_run_starts(baseline, done):
-    """Sends SIGINT to the process as soon as a thread more than baseline runs."""
+def interrupt_once_a_run_starts(baseline, done, after):
+    """Sends SIGINT to the process `after` seconds after a thread more than baseline runs."""
     while not done.is_set():
         if thread_count() > baseline:
+            done.wait(after)
             signal.pthread_kill(threading.main_thread().ident, signal.SIGINT)
             return
         time.sleep(0.001)
 
 
-def test_ctrl_c_stops_the_run_and_raises_keyboard_interrupt(files):
-    # A long run (the 4 MiB file 1000 times over), stopped as soon as it runs: the helper
-    # only runs meanwhile because the decoding leaves the GIL free.
+@pytest.mark.parametrize("fields, after", [("none", 0), (None, 0.2)],
+                         ids=["serial numbers, at once", "default fields, a while after"])
+def test_ctrl_c_stops_the_run_and_raises_keyboard_interrupt(files, fields, after):
+    # A long run (the 4 MiB file 1000 times over), stopped as it starts or a while after: the
+    # helper only runs meanwhile because the decoding leaves the GIL free. With the default
+    # fields the frame given up holds the cells of many dates and times, whose references it
+    # drops as it took them.
     before = thread_count()
     done = threading.Event()
-    helper = threading.Thread(target=interrupt_once_a_run_starts, args=(before + 1, done))
+    helper = threading.Thread(target=interrupt_once_a_run_starts, args=(before + 1, done, after))
     helper.start()
     try:
         with pytest.raises(KeyboardInterrupt):
-            kavu.read_calls([files["large"]] * 1000, fields="none")
+            kavu.read_calls([files["large"]] * 1000, fields=fields)
     finally:
         done.set()
         helper.join()
     assert thread_count() == before
+    gc.collect()
+    assert kavu.read_calls(files["generated"], fields=fields).equals(
+        kavu.read_calls(files["generated"], fields=fields))
