@@ -76,18 +76,25 @@ class TrafficScan {
 
   // Counts the batches the workers decode; false when a record ended the scan.
   bool CountBatches(TrafficWorkers& workers);
-  // Scans on with the scan's own scanner from where it stands, at most `records` records.
-  bool ScanOn(int64_t records);
+  // Scans on with the scan's own scanner from where it stands, until a record ends at or
+  // past `end` or, with a batch to meet, until the scan stands where the batch's framing
+  // stood (MeetingPoint); false when the scan ended first.
+  bool ScanUntil(int64_t end, const TimedBatch* meeting = nullptr);
   void Finish();
 
  private:
   // Counts one record. False when it ends the scan: it was rejected, widened a given bucket's
   // table too far, or was the file's last.
   bool Count(const TimedRecord& record, const DecodeOutcome& outcome);
-  // Counts the records of a batch one by one; false when one ends the scan.
-  bool CountEach(const TimedBatch& batch);
-  // Counts a whole batch at once, from what its worker counted, as CountEach would. REQUIRES:
-  // batch.whole and counter_.TakesWhole(batch.tally).
+  // Counts what the scan takes of a batch: from the record it meets next on, or, where the
+  // batch's framing does not meet the scan's, the records it frames itself up to the chunk's
+  // end; false when a record ended the scan.
+  bool CountBatch(const TimedBatch& batch);
+  // The batch's first record that the scan frames next, where the batch's framing meets the
+  // scan's: its index (batch.decoded when it meets after the last), or -1.
+  int MeetingPoint(const TimedBatch& batch) const;
+  // Counts a whole batch at once, from what its worker counted, as Count of each record
+  // would. REQUIRES: batch.whole and counter_.TakesWhole(batch.tally).
   bool CountWhole(const TimedBatch& batch);
 
   TrafficReport& report_;
@@ -127,8 +134,9 @@ bool TrafficScan::Count(const TimedRecord& record, const DecodeOutcome& outcome)
 }
 
 // Flattened, as the extraction's one-thread loop: the scan and the decoder inlined into it.
-[[gnu::flatten]] bool TrafficScan::ScanOn(int64_t records) {
-  for (; records > 0; --records) {
+[[gnu::flatten]] bool TrafficScan::ScanUntil(int64_t end, const TimedBatch* meeting) {
+  scanner_.ResumeAt({position_, report_.records});
+  while (position_ < end && (meeting == nullptr || MeetingPoint(*meeting) < 0)) {
     const ScanResult found = scanner_.FindNextRecord();
     if (found == ScanResult::kZeroLengthFraming) {
       report_.ending = TrafficEnding::kDamagedFraming;
@@ -144,14 +152,13 @@ bool TrafficScan::Count(const TimedRecord& record, const DecodeOutcome& outcome)
   return true;
 }
 
-bool TrafficScan::CountEach(const TimedBatch& batch) {
-  for (int i = 0; i < batch.decoded; ++i)
-    if (!Count(batch.records[i], batch.rejection)) return false;
-  if (batch.decoded < batch.framed) {  // the file changed under the worker
-    scanner_.ResumeAt({position_, batch.start.records_read + batch.decoded});
-    if (!ScanOn(batch.framed - batch.decoded)) return false;
-  }
-  return true;
+int TrafficScan::MeetingPoint(const TimedBatch& batch) const {
+  if (position_ == batch.entry) return 0;
+  const TimedRecord* const records = batch.records.get();
+  const TimedRecord* const after = std::partition_point(
+      records, records + batch.decoded, [&](const TimedRecord& r) { return r.end() < position_; });
+  if (after == records + batch.decoded || after->end() != position_) return -1;
+  return static_cast<int>(after - records) + 1;
 }
 
 bool TrafficScan::CountWhole(const TimedBatch& batch) {
@@ -168,16 +175,34 @@ bool TrafficScan::CountWhole(const TimedBatch& batch) {
   return !records.back().end_of_input;
 }
 
+bool TrafficScan::CountBatch(const TimedBatch& batch) {
+  if (position_ >= batch.end) return true;  // no record the scan meets begins in the chunk
+  int meeting = MeetingPoint(batch);
+  if (meeting < 0) {  // the batch was framed from a guess that met the file's framing later
+    if (!ScanUntil(batch.end, &batch)) return false;
+    meeting = MeetingPoint(batch);
+    if (meeting < 0) return true;  // the scan framed the chunk alone
+  }
+  if (meeting == 0 && batch.whole && counter_.TakesWhole(batch.tally)) {
+    if (!CountWhole(batch)) return false;
+  } else {
+    for (int i = meeting; i < batch.decoded; ++i) {
+      const TimedRecord& record = batch.records[i];
+      if (!Count(record, record.kind == TimedKind::kRejected ? batch.RejectionOf(i)
+                                                              : DecodeOutcome{}))
+        return false;
+    }
+  }
+  return batch.complete || ScanUntil(batch.end);
+}
+
 bool TrafficScan::CountBatches(TrafficWorkers& workers) {
   for (int64_t counted = 0; const TimedBatch* batch = workers.Next(); ++counted) {
     if (counted % kBatchesPerKnownCells == 0) workers.Publish(counter_.Known());
     // The workers read far ahead of the count: a file cut meanwhile ends the scan where the
     // count stands, as it would have ended a scan that read only as far as it counts.
     if (!scanner_.file_still_whole()) return false;
-    const bool whole = batch->whole && counter_.TakesWhole(batch->tally);
-    if (!(whole ? CountWhole(*batch) : CountEach(*batch))) return false;
-    scanner_.ResumeAt(batch->end);
-    position_ = batch->end.file_position;
+    if (!CountBatch(*batch)) return false;
   }
   return true;
 }
@@ -185,7 +210,7 @@ bool TrafficScan::CountBatches(TrafficWorkers& workers) {
 void TrafficScan::Finish() {
   if (report_.ending == TrafficEnding::kComplete && scanner_.read_failed()) {
     report_.ending = TrafficEnding::kReadFailed;
-    report_.stopped_at = scanner_.file_position();
+    report_.stopped_at = position_;  // where the search for the next record began
   }
   steps_.Ended(position_);
   counter_.Report(report_);
@@ -219,7 +244,7 @@ TrafficReport ScanTraffic(const std::string& path, std::optional<TrafficBucket> 
                            std::max<int64_t>(1, threads.batch_bytes));
     if (workers.started()) going_on = scan.CountBatches(workers);
   }
-  if (going_on) scan.ScanOn(INT64_MAX);
+  if (going_on) scan.ScanUntil(INT64_MAX);
   scan.Finish();
   return report;
 }

@@ -1,14 +1,18 @@
 // TrafficWorkers: decode the records of one billing file ahead of a traffic scan, in batches,
-// on threads of their own. One thread frames the file into batches of consecutive records
-// (framing must go in order, and is cheap); worker threads decode each batch's dates, times
-// and durations (TimedRecord) on scanners of their own, and count its calls (CallTally); the
-// scan takes the batches in file order and counts them on its own thread, so that the counts,
-// the progress and the ending are those of a scan that decodes every record itself.
+// on threads of their own. The file is cut into chunks of equal size; each thread takes the
+// next chunk and frames it itself, from a guess: framing must go in order (where a record
+// begins depends on every record before it), so it frames from a little before the chunk,
+// where the framing from any start has almost always met the file's own, and keeps the records
+// that begin in the chunk, decoding their dates, times and durations (TimedRecord) and counting
+// their calls (CallTally). The scan takes the batches in file order and checks each against
+// where it truly stands (TimedBatch::entry and the records' ends): from a point both framings
+// share on, the batch's records are the scan's own; where they share none, or where the guess
+// met damage, a rejected record or the end of the file, the scan frames the rest of the chunk
+// itself, so that the counts, the progress and the ending are those of a scan that decodes
+// every record itself.
 //
-// The framing stops where a scan of its own would stop (damage, the end of the file, a read
-// that fails): the scan goes on from the last batch's end with its own scanner and meets it
-// there itself. Memory is fixed when the workers start (a ring of twice as many batches as
-// workers), whatever the file's size; the threads stop when the object is destroyed.
+// Memory is fixed when the workers start (a ring of half as many batches again as workers),
+// whatever the file's size; the threads stop when the object is destroyed.
 #pragma once
 
 #include <condition_variable>
@@ -28,27 +32,46 @@
 namespace kavu {
 
 struct TimedBatch {
-  static constexpr int kMaxRecords = 8192;
+  static constexpr int kMaxRecords = 16384;
 
-  // The scan points before the batch's first record and after its last, and their number.
-  ScanPoint start{};
-  ScanPoint end{};
-  int framed = 0;
-  // Records decoded, in order: framed, or fewer when one was rejected (then the last, with
-  // the decoder's outcome in rejection) or when the file changed under the worker (then the
-  // scan decodes the rest itself).
+  // Room for `room` records: the records that begin in a chunk of that many bytes, at most
+  // kMaxRecords. REQUIRES: room >= 1.
+  explicit TimedBatch(int room)
+      : capacity(room), records(new TimedRecord[static_cast<size_t>(room)]), tally(room) {}
+  const int capacity;
+
+  int64_t number = -1;  // the chunk: file positions first .. end - 1
+  int64_t first = 0;
+  int64_t end = 0;
+  // The search position from which the guess framed the chunk's first record, through fillers,
+  // blocks and units alone: a scan that stands there frames the batch's records next. -1 when
+  // the chunk could not be read.
+  int64_t entry = -1;
+  // Records decoded, in order: those that begin in the chunk, or fewer when the framing met
+  // what ends a scan (damage, the end of the file, a read that failed), capacity, or
+  // kMaxRejected rejected records. A rejected record ends a scan that meets it, but the guess
+  // may have framed it wrongly: the framing goes on after it.
   int decoded = 0;
-  DecodeOutcome rejection;
-  std::unique_ptr<TimedRecord[]> records{new TimedRecord[kMaxRecords]};
-  // The calls of the records decoded, when none was rejected and every one framed was decoded:
-  // whole is then true.
+  bool complete = false;  // every record that begins in the chunk was decoded
+  static constexpr int kMaxRejected = 64;
+  struct Rejection {
+    int record;  // its index in records
+    DecodeOutcome outcome;
+  };
+  std::vector<Rejection> rejections = std::vector<Rejection>(kMaxRejected);
+  int rejected = 0;
+  // The decoder's outcome of records[i], which was rejected.
+  const DecodeOutcome& RejectionOf(int i) const;
+  std::unique_ptr<TimedRecord[]> records;
+  // The calls of the records decoded, when complete, none rejected and some decoded: whole is
+  // then true.
   bool whole = false;
-  CallTally tally{kMaxRecords};
+  CallTally tally;
 };
 
 class TrafficWorkers {
  public:
-  // Input bytes a batch spans by default (its last record may end beyond).
+  // Input bytes a batch spans by default.
   static constexpr int64_t kBatchBytes = int64_t{256} << 10;
 
   // Starts on the file at path with `workers` decoding threads, for a scan with the bucket
@@ -72,31 +95,28 @@ class TrafficWorkers {
   void Publish(std::shared_ptr<const KnownCells> known);
 
  private:
-  void Frame(RecordScanner& scanner);
   void Work(const std::string& path);
-  bool FrameBatch(RecordScanner& scanner, TimedBatch& batch, bool& last) const;
-  static void Decode(RecordScanner& scanner, CallTimes& times, TimedBatch& batch);
+  void Decode(RecordScanner& scanner, CallTimes& times, TimedBatch& batch) const;
   void Tally(TimedBatch& batch, const KnownCells* known) const;
-  TimedBatch& Slot(int64_t sequence) {
-    return *ring_[static_cast<size_t>(sequence % static_cast<int64_t>(ring_.size()))];
+  TimedBatch& Slot(int64_t number) {
+    return *ring_[static_cast<size_t>(number % static_cast<int64_t>(ring_.size()))];
   }
   void Stop();
 
   const int64_t file_size_;
   const std::optional<TrafficBucket> bucket_;
   const int64_t batch_bytes_;
+  const int64_t lead_bytes_;  // framed before a chunk, for the guess to meet the file's framing
+  const int64_t chunks_;
   bool started_ = false;
   std::vector<std::unique_ptr<TimedBatch>> ring_;
   std::vector<bool> decoded_;  // by ring slot: the worker is done with it
 
   std::mutex mutex_;
-  std::condition_variable framed_cv_;   // workers: a batch was framed, or framing ended
+  std::condition_variable free_cv_;     // workers: a slot came free, or stopping_
   std::condition_variable decoded_cv_;  // the scan: a batch was decoded
-  std::condition_variable free_cv_;     // the framer: a slot came free
-  int64_t framed_ = 0;                  // batches framed so far
-  int64_t taken_ = 0;                   // batches a worker has taken
+  int64_t taken_ = 0;                   // chunks a worker has taken
   int64_t consumed_ = 0;                // batches the scan has given back
-  bool framing_over_ = false;
   bool stopping_ = false;
   bool holding_ = false;  // the scan holds batch consumed_
   std::shared_ptr<const KnownCells> known_;

@@ -2,7 +2,7 @@
 //
 //   make_seeds DIR [FILE...]
 //
-// writes DIR/scan_decode, DIR/extract, DIR/extract_parallel and DIR/analyse, each seed framed
+// writes DIR/scan_decode, DIR/extract, DIR/extract_parallel, DIR/analyse and DIR/traffic_parallel, each seed framed
 // the way its target reads its input (the target's leading choice bytes, then the billing file). Every FILE (a
 // sample billing file, e.g. from the sample generator) is added to each target too, cut to
 // its first kMaxSampleBytes so that the fuzzers keep their inputs small.
@@ -27,7 +27,8 @@ constexpr size_t kMaxSampleBytes = 8192;
 class CorpusWriter {
  public:
   explicit CorpusWriter(fs::path root) : root_(std::move(root)) {
-    for (const char* target : {"scan_decode", "extract", "extract_parallel", "analyse"})
+    for (const char* target :
+         {"scan_decode", "extract", "extract_parallel", "analyse", "traffic_parallel"})
       fs::create_directories(root_ / target);
   }
 
@@ -36,6 +37,7 @@ class CorpusWriter {
     Write("scan_decode", Framed({0xFF}, file));  // default read-ahead chunk
     Write("scan_decode", Framed({0x03}, file));  // 4-byte chunks
     Write("analyse", Framed({0x00}, file));      // bar maximum 300
+    Write("traffic_parallel", Framed({0x00}, file));  // the bucket chosen from the span
     WriteExtraction(Framed({0x01, 0x00, 0xFF, 0xFF}, file));
   }
 

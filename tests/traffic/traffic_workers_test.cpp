@@ -1,8 +1,11 @@
 // The traffic scan with decoding threads: for any file, any number of threads and any batch
 // size, the report and the progress are those of the scan that decodes every record itself,
 // also where damage, a rejected record, a given bucket too small or the end of the file ends
-// the scan inside a batch.
+// the scan inside a batch, and where a thread's framing from a guessed start takes blocks and
+// units for records until it meets the file's own.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "tests/traffic/traffic_fixture.h"
 #include "tools/billing_generator.h"
@@ -43,6 +46,28 @@ Bytes Generated(int64_t records, std::optional<gen::TimeGap> gap) {
                                    gap);
 }
 
+// Bytes that a framing from a wrong start takes for records of every kind: a record byte and
+// lengths of 0 to 255, invalid package numbers, blocks of length 0.
+Bytes LookAlikes(int count) {
+  Bytes bytes;
+  for (int i = 0; i < count; ++i) {
+    const auto b = static_cast<uint8_t>(i * 37 + 11);
+    bytes.insert(bytes.end(), {0x84, static_cast<uint8_t>(i % 7 == 0 ? 0 : b), 0x00, 0x80, 0x63,
+                               0x81, static_cast<uint8_t>(i % 5 == 0 ? 0 : b), 0x00, b});
+  }
+  return bytes;
+}
+
+// A block (0x81, its length, then bytes the framing steps over): at most 65535 bytes.
+Bytes BlockOf(const Bytes& inside) {
+  Bytes block(std::min<size_t>(inside.size() + 3, 65535));
+  block[0] = 0x81;
+  block[1] = static_cast<uint8_t>(block.size() & 0xFF);
+  block[2] = static_cast<uint8_t>(block.size() >> 8);
+  std::copy_n(inside.begin(), block.size() - 3, block.begin() + 3);
+  return block;
+}
+
 TEST(TrafficWorkers, GiveTheReportAndTheProgressOfTheScanAlone) {
   const Bytes in_time_order = Generated(3000, gen::TimeGap{1500, 5});
   const Bytes random_times = Generated(3000, std::nullopt);
@@ -66,8 +91,16 @@ TEST(TrafficWorkers, GiveTheReportAndTheProgressOfTheScanAlone) {
       {"a rejected record in the middle", Concat({half, rejected, in_time_order}), {}},
       {"a last record cut by the end of the file", cut_at_the_end, {}},
       {"a length byte past the end of the file", Concat({half, {0x84}}), {}},
+      {"an empty file", {}, {}},
+      {"one record", CallAt({24, 3, 4, 10, 0, 0}), {}},
+      // Blocks and units that a framing from inside them takes for records, some of which
+      // are rejected or have a length of 0: only the file's own framing counts.
+      {"blocks of bytes that look like records",
+       Concat({half, BlockOf(LookAlikes(3000)), in_time_order, BlockOf(LookAlikes(200))}),
+       {}},
+      {"units of zeros and fillers", Concat({half, Bytes(320, 0x00), Bytes(700, 0x80), half}), {}},
   };
-  const TrafficThreads threads[] = {{1, 1}, {3, 97}, {4, 4096}, {16, 1 << 20}};
+  const TrafficThreads threads[] = {{1, 61}, {3, 97}, {2, 300}, {4, 4096}, {16, 1 << 20}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
