@@ -12,6 +12,8 @@ namespace {
 constexpr int64_t kLeadBytes = 32768;
 // Read-ahead of a worker's scanner beyond its chunk and lead: the end of the last record.
 constexpr int64_t kWorkerTailBytes = 4096;
+// Slots the scan gives back between two wakes of the workers waiting for one.
+constexpr int64_t kSlotsPerWake = 4;
 
 }  // namespace
 
@@ -149,7 +151,9 @@ const TimedBatch* TrafficWorkers::Next() {
   if (holding_) {
     ++consumed_;
     holding_ = false;
-    free_cv_.notify_one();
+    // A worker waiting for a free slot is woken once a few have come free, each wake being a
+    // system call of the scan's thread; at once when no worker has taken the batch it needs.
+    if (consumed_ % kSlotsPerWake == 0 || taken_ == consumed_) free_cv_.notify_all();
   }
   if (consumed_ == chunks_) return nullptr;
   const auto slot = static_cast<size_t>(consumed_ % static_cast<int64_t>(ring_.size()));
